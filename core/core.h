@@ -1,0 +1,85 @@
+// core.h - internal interface of the core runtime: errors, allocation seam, type registry,
+// the process-wide controller pointer and GL-object release that tolerates no context.
+#pragma once
+
+#include "Orvex.h"
+
+#include <cstddef>
+#include <cstring>
+
+// Every failure code of the library passes through here: returns its argument unchanged.
+int ztReturnError(int code);
+
+namespace orvex {
+
+// ---- Allocation test seam ----------------------------------------------------------------
+
+// Makes the n-th allocation from now (1-based) fail; 0 turns the seam off.
+void FailAllocationAfter(long n);
+// Number of live blocks handed out by ztMalloc/ztCalloc/ztStrCopy and not yet freed.
+long LiveAllocationCount();
+
+// ---- Type registry ------------------------------------------------------------------------
+
+// What the object model knows of one type code. Each subsystem publishes a table of these.
+struct TypeInfo {
+  int code;                     // type code
+  unsigned size;                // bytes per record
+  bool header;                  // record begins with slot and type words
+  bool nullWhenEmpty;           // constructor returns null for count < 1
+  bool releaseFlag;             // destructor honours ztMemParamsD.release
+  void (*defaults)(void* rec);  // type defaults after zero-fill and header (may be null)
+  void (*release)(void* rec);   // frees what the record owns, not the record (may be null)
+  // Full destructor override (camera use count); returns nothing, frees as it sees fit.
+  void (*destroy)(void* rec, int releaseFlag);
+};
+
+struct TypeTable {
+  const TypeInfo* entries;
+  int count;
+};
+
+// Per-subsystem tables, each defined in its folder's *_types.cpp.
+extern const TypeTable kCoreTypes;
+extern const TypeTable kSceneTypes;
+extern const TypeTable kRenderTypes;
+extern const TypeTable kViewTypes;
+extern const TypeTable kGeometryTypes;
+extern const TypeTable kEffectsTypes;
+extern const TypeTable kAnimTypes;
+extern const TypeTable kImageTypes;
+extern const TypeTable kOverlayTypes;
+
+// Looks a type code up across all tables; null for an unknown code.
+const TypeInfo* FindType(int code);
+
+// Initialises one record of a known type in place (zero-fill, header, defaults). Used for
+// nested records inside a record. Does nothing for null or an unknown type.
+void InitRecord(int type, void* rec);
+
+// Reads the header words of a record that carries one.
+inline int RecordSlot(const void* rec) { return static_cast<const int*>(rec)[0]; }
+inline int RecordType(const void* rec) { return static_cast<const int*>(rec)[1]; }
+inline void SetRecordSlot(void* rec, int slot) { static_cast<int*>(rec)[0] = slot; }
+
+// ---- Controller and GL objects ------------------------------------------------------------
+
+// The process-wide current controller (null until a context creates one).
+ztZentraControlerD* CurrentController();
+void SetCurrentController(ztZentraControlerD* c);
+// The controller's current engine instance, or null when there is no controller.
+ztEngineD* CurrentEngine();
+
+// Deletes GL texture names when a controller (and so a context) is current; else skips.
+void DeleteGLTextures(int n, const unsigned* names);
+// Deletes GL buffer objects when a controller is current; else skips.
+void DeleteGLBuffers(int n, const unsigned* names);
+
+// ---- Stubs shared with the type tables --------------------------------------------------
+
+// Does nothing: the library's do-nothing function (also used as a render callback).
+void DoNothing();
+// A render callback that does nothing.
+void DoNothingRender(ztModelNodeD* model, unsigned flags);
+
+}  // namespace orvex

@@ -1,0 +1,65 @@
+// memory.cpp - the library's allocator: every record, array and string comes from here and
+// goes back through ztFree. A test seam can make the n-th allocation fail, and a live-block
+// counter lets tests prove that nothing leaks.
+#include "core/core.h"
+
+#include <atomic>
+#include <cstdlib>
+
+namespace {
+
+std::atomic<long> g_failCountdown{0};  // 0: seam off; n: the n-th allocation from now fails
+std::atomic<long> g_liveBlocks{0};     // blocks handed out and not yet freed
+
+// True when the test seam says this allocation must fail.
+bool SeamRefuses() {
+  long left = g_failCountdown.load(std::memory_order_relaxed);
+  if (left <= 0) return false;
+  g_failCountdown.store(left - 1, std::memory_order_relaxed);
+  return left == 1;
+}
+
+}  // namespace
+
+namespace orvex {
+
+void FailAllocationAfter(long n) { g_failCountdown.store(n < 0 ? 0 : n, std::memory_order_relaxed); }
+
+long LiveAllocationCount() { return g_liveBlocks.load(std::memory_order_relaxed); }
+
+}  // namespace orvex
+
+// ---- Exported functions -------------------------------------------------------------------
+
+// Allocates size bytes, not initialised; null on failure or for a negative size.
+ZT_API void* ztMalloc(int size) {
+  if (size < 0 || SeamRefuses()) return nullptr;
+  void* p = std::malloc(static_cast<size_t>(size == 0 ? 1 : size));
+  if (p != nullptr) g_liveBlocks.fetch_add(1, std::memory_order_relaxed);
+  return p;
+}
+
+// Allocates count * size zero-filled bytes; null on failure.
+ZT_API void* ztCalloc(unsigned count, unsigned size) {
+  if (SeamRefuses()) return nullptr;
+  void* p = std::calloc(count == 0 ? 1 : count, size == 0 ? 1 : size);
+  if (p != nullptr) g_liveBlocks.fetch_add(1, std::memory_order_relaxed);
+  return p;
+}
+
+// Returns a block to the heap; null is ignored.
+ZT_API void ztFree(void* p) {
+  if (p == nullptr) return;
+  g_liveBlocks.fetch_sub(1, std::memory_order_relaxed);
+  std::free(p);
+}
+
+// Returns a new copy of s (length plus one byte), or null.
+ZT_API char* ztStrCopy(const char* s) {
+  if (s == nullptr) return nullptr;
+  size_t n = std::strlen(s);
+  if (n >= 0x7fffffffu) return nullptr;
+  char* copy = static_cast<char*>(ztMalloc(static_cast<int>(n + 1)));
+  if (copy != nullptr) std::memcpy(copy, s, n + 1);
+  return copy;
+}
