@@ -1,9 +1,147 @@
-// geometry_types.cpp - type table of the geometry subsystem's records.
-#include "core/core.h"
+// geometry_types.cpp - type table of the geometry records (indexed meshes, independent
+// triangles, strips, patch models) and the layout checks of every geometry and parameter
+// record that hosts read and write. The particle system's entry lives with the effects.
+#include "geometry/geometry.h"
+
+namespace {
+
+// {code, size, header, nullWhenEmpty, releaseFlag, defaults, release, destroy}
+const orvex::TypeInfo kEntries[] = {
+    {ZT_TYPE_TRIANGLES, sizeof(ztTrianglesD), true, true, false, orvex::TrianglesDefaults,
+     orvex::TrianglesRelease, nullptr},
+    {ZT_TYPE_TRIANGLES_INDEP, sizeof(ztTrianglesIndepD), true, true, false, orvex::TrianglesIndepDefaults,
+     orvex::TrianglesIndepRelease, nullptr},
+    {ZT_TYPE_TRIANGLE_STRIP, sizeof(ztTriangleStripD), true, true, false, orvex::TriangleStripDefaults,
+     orvex::TriangleStripRelease, nullptr},
+    {ZT_TYPE_PATCH_MODEL, sizeof(ztPatchModelD), true, true, false, orvex::PatchModelDefaults,
+     orvex::PatchModelRelease, nullptr},
+};
+
+// ---- Layouts (x86-64, natural alignment) --------------------------------------------------
+
+static_assert(offsetof(ztNormalParamsD, reserved) == 4);
+static_assert(offsetof(ztNormalParamsD, smoothAngle) == 8);
+static_assert(sizeof(ztNormalParamsD) == 12);
+
+static_assert(offsetof(ztTrianglesD, vertexCount) == 8);
+static_assert(offsetof(ztTrianglesD, faceCount) == 12);
+static_assert(offsetof(ztTrianglesD, texCoords) == 16);
+static_assert(offsetof(ztTrianglesD, colours) == 24);
+static_assert(offsetof(ztTrianglesD, vertexNormals) == 32);
+static_assert(offsetof(ztTrianglesD, vertices) == 40);
+static_assert(offsetof(ztTrianglesD, faces) == 48);
+static_assert(offsetof(ztTrianglesD, faceNormals) == 56);
+static_assert(offsetof(ztTrianglesD, normalParams) == 64);
+static_assert(offsetof(ztTrianglesD, reserved) == 76);
+static_assert(offsetof(ztTrianglesD, vertexBuffer) == 80);
+static_assert(offsetof(ztTrianglesD, indexBuffer) == 84);
+static_assert(offsetof(ztTrianglesD, normalBuffer) == 88);
+static_assert(offsetof(ztTrianglesD, texCoordBuffer) == 92);
+static_assert(offsetof(ztTrianglesD, colourBuffer) == 96);
+static_assert(sizeof(ztTrianglesD) == 104);
+
+static_assert(offsetof(ztGroupFaceD, faces) == 8);
+static_assert(offsetof(ztGroupFaceD, material) == 16);
+static_assert(offsetof(ztGroupFaceD, transparent) == 24);
+static_assert(offsetof(ztGroupFaceD, next) == 32);
+static_assert(offsetof(ztGroupFaceD, prev) == 40);
+static_assert(sizeof(ztGroupFaceD) == 48);
+static_assert(offsetof(ztGroupFaceListD, first) == 8);
+static_assert(offsetof(ztGroupFaceListD, last) == 16);
+static_assert(sizeof(ztGroupFaceListD) == 24);
+
+static_assert(offsetof(ztIndepFaceD, faceNormal) == 3 * 4);
+static_assert(offsetof(ztIndepFaceD, cornerNormals) == 6 * 4);
+static_assert(offsetof(ztIndepFaceD, cornerColours) == 15 * 4);
+static_assert(offsetof(ztIndepFaceD, cornerTexCoords) == 27 * 4);
+static_assert(sizeof(ztIndepFaceD) == 33 * 4);
+
+static_assert(offsetof(ztTrianglesIndepD, vertexCount) == 8);
+static_assert(offsetof(ztTrianglesIndepD, faceCount) == 12);
+static_assert(offsetof(ztTrianglesIndepD, vertices) == 16);
+static_assert(offsetof(ztTrianglesIndepD, faces) == 24);
+static_assert(offsetof(ztTrianglesIndepD, groups) == 32);
+static_assert(offsetof(ztTrianglesIndepD, normalParams) == 56);
+static_assert(sizeof(ztTrianglesIndepD) == 72);
+
+static_assert(offsetof(ztTriangleStripD, vertexCount) == 8);
+static_assert(offsetof(ztTriangleStripD, faceCount) == 12);
+static_assert(offsetof(ztTriangleStripD, texCoords) == 16);
+static_assert(offsetof(ztTriangleStripD, colours) == 24);
+static_assert(offsetof(ztTriangleStripD, vertexNormals) == 32);
+static_assert(offsetof(ztTriangleStripD, vertices) == 40);
+static_assert(offsetof(ztTriangleStripD, faces) == 48);
+static_assert(offsetof(ztTriangleStripD, faceNormals) == 56);
+static_assert(offsetof(ztTriangleStripD, normalParams) == 64);
+static_assert(sizeof(ztTriangleStripD) == 80);
+
+static_assert(offsetof(ztPatchEdgeD, handleA) == 4);
+static_assert(offsetof(ztPatchEdgeD, handleB) == 8);
+static_assert(offsetof(ztPatchEdgeD, b) == 12);
+static_assert(offsetof(ztPatchEdgeD, collapsed) == 16);
+static_assert(sizeof(ztPatchEdgeD) == 20);
+
+static_assert(offsetof(ztPatchD, edges) == 4);
+static_assert(offsetof(ztPatchD, interior) == 20);
+static_assert(offsetof(ztPatchD, texVerts) == 36);
+static_assert(offsetof(ztPatchD, reserved) == 52);
+static_assert(offsetof(ztPatchD, edgeReversed) == 68);
+static_assert(offsetof(ztPatchD, reserved2) == 72);
+static_assert(sizeof(ztPatchD) == 76);
+
+static_assert(offsetof(ztPatchMeshD, triCount) == 4);
+static_assert(offsetof(ztPatchMeshD, quadCount) == 8);
+static_assert(offsetof(ztPatchMeshD, vertexCount) == 12);
+static_assert(offsetof(ztPatchMeshD, vectorCount) == 16);
+static_assert(offsetof(ztPatchMeshD, edgeCount) == 20);
+static_assert(offsetof(ztPatchMeshD, reserved) == 24);
+static_assert(offsetof(ztPatchMeshD, steps) == 28);
+static_assert(offsetof(ztPatchMeshD, reserved2) == 32);
+static_assert(offsetof(ztPatchMeshD, collapsedEdges) == 36);
+static_assert(offsetof(ztPatchMeshD, vectors) == 40);
+static_assert(offsetof(ztPatchMeshD, vertices) == 48);
+static_assert(offsetof(ztPatchMeshD, patchRecords) == 56);
+static_assert(offsetof(ztPatchMeshD, edges) == 64);
+static_assert(offsetof(ztPatchMeshD, texVertices) == 72);
+static_assert(sizeof(ztPatchMeshD) == 80);
+
+static_assert(offsetof(ztBezierPatchSetD, reserved) == 4);
+static_assert(offsetof(ztBezierPatchSetD, gridSteps) == 12);
+static_assert(offsetof(ztBezierPatchSetD, patches) == 16);
+static_assert(offsetof(ztBezierPatchSetD, points) == 24);
+static_assert(offsetof(ztBezierPatchSetD, normals) == 32);
+static_assert(offsetof(ztBezierPatchSetD, texCoords) == 40);
+static_assert(sizeof(ztBezierPatchSetD) == 48);
+
+static_assert(offsetof(ztPatchModelD, patchMesh) == 8);
+static_assert(offsetof(ztPatchModelD, reserved) == 16);
+static_assert(offsetof(ztPatchModelD, normalParams) == 20);
+static_assert(offsetof(ztPatchModelD, indepForm) == 32);
+static_assert(offsetof(ztPatchModelD, meshForm) == 40);
+static_assert(offsetof(ztPatchModelD, stripForm) == 48);
+static_assert(offsetof(ztPatchModelD, bezierSet) == 56);
+static_assert(offsetof(ztPatchModelD, reservedData) == 64);
+static_assert(sizeof(ztPatchModelD) == 72);
+
+static_assert(offsetof(ztPrimitiveParamsD, centre) == 4);
+static_assert(offsetof(ztPrimitiveParamsD, size) == 16);
+static_assert(offsetof(ztPrimitiveParamsD, reserved) == 28);
+static_assert(offsetof(ztPrimitiveParamsD, tessellation) == 32);
+static_assert(offsetof(ztPrimitiveParamsD, withTexCoords) == 36);
+static_assert(offsetof(ztPrimitiveParamsD, reserved2) == 40);
+static_assert(sizeof(ztPrimitiveParamsD) == 11 * 4);
+
+static_assert(offsetof(ztConvertParamsD, options) == 4);
+static_assert(offsetof(ztConvertParamsD, resultCount) == 8);
+static_assert(offsetof(ztConvertParamsD, results) == 16);
+static_assert(offsetof(ztConvertParamsD, resultMaterials) == 24);
+static_assert(offsetof(ztConvertParamsD, status) == 32);
+static_assert(sizeof(ztConvertParamsD) == 40);
+
+}  // namespace
 
 namespace orvex {
 
-// No records registered yet.
-const TypeTable kGeometryTypes = {nullptr, 0};
+const TypeTable kGeometryTypes = {kEntries, static_cast<int>(sizeof kEntries / sizeof kEntries[0])};
 
 }  // namespace orvex

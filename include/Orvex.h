@@ -81,8 +81,8 @@ ZT_EXTERN_C_BEGIN
 #define ZT_TYPE_OSR 6500                 /* ztOsrD rendering pass */
 #define ZT_TYPE_WORDS9 6600              /* nine 32-bit words, for the host */
 #define ZT_TYPE_WORDS16 6700             /* sixteen 32-bit words, for the host */
-#define ZT_TYPE_WORDS6_B 6800            /* six 32-bit words (particle emitter block) */
-#define ZT_TYPE_PARTICLE 6900            /* ztParticleD particle element */
+#define ZT_TYPE_WORDS6_B 6800            /* six 32-bit words: a particle collider */
+#define ZT_TYPE_PARTICLE 6900            /* particle element: ztParticleAttractorD */
 #define ZT_TYPE_KEY_FRAME 7000           /* ztKeyFrameD */
 #define ZT_TYPE_KEY_FRAME_LIST 7100      /* ztKeyFrameListD */
 #define ZT_TYPE_TIME_LINE 7200           /* ztTimeLineD */
@@ -177,6 +177,9 @@ typedef struct ztEngineD ztEngineD;
 typedef struct ztLogD ztLogD;
 typedef struct ztLogEntryD ztLogEntryD;
 typedef struct ztZentraControlerD ztZentraControlerD;
+
+/* Model render, override and selection callback: the model node and the frame's render flags. */
+typedef void (*ztModelCallbackD)(ztModelNodeD* model, unsigned renderFlags);
 
 /* ==== Memory, errors and utilities ======================================================== */
 

@@ -1,9 +1,150 @@
-// scene_types.cpp - type table of the scene subsystem's records.
+// scene_types.cpp - type table of the scene nodes: worlds, scene, object and model nodes and
+// the bounds element. Destructors release what a node owns; children stay in the database.
 #include "core/core.h"
+
+namespace {
+
+// Visibility and draw flags of a fresh node body.
+void BodyDefaults(ztNodeBodyD* b) {
+  b->visible = 1;
+  b->flag1 = 1;
+  b->drawFlagA = 1;
+  b->drawFlagB = 1;
+  b->animate = 1;
+  b->buffersStale = 1;
+  b->flag6 = 1;
+  b->flag7 = 0;
+}
+
+// A world takes the current engine's default material (none without a current engine).
+void WorldDefaults(void* rec) {
+  ztWorldD* w = static_cast<ztWorldD*>(rec);
+  w->ambient.a = 1.0f;
+  ztEngineD* engine = orvex::CurrentEngine();
+  if (engine != nullptr && engine->database != nullptr && engine->database->lists[0].count > 0) {
+    w->material = static_cast<ztMaterialD*>(engine->database->lists[0].entries[0]);
+  }
+}
+
+// Scene node defaults.
+void SceneDefaults(void* rec) { BodyDefaults(&static_cast<ztSceneNodeD*>(rec)->body); }
+
+// Object node defaults.
+void ObjectDefaults(void* rec) { BodyDefaults(&static_cast<ztObjectNodeD*>(rec)->body); }
+
+// Model node defaults.
+void ModelDefaults(void* rec) { BodyDefaults(&static_cast<ztModelNodeD*>(rec)->body); }
+
+// Frees the three owned strings of a node.
+void FreeStrings(char*& name, char* (&extra)[2]) {
+  ztFree(name);
+  name = nullptr;
+  for (char*& s : extra) {
+    ztFree(s);
+    s = nullptr;
+  }
+}
+
+// World: its transform and strings.
+void WorldRelease(void* rec) {
+  ztWorldD* w = static_cast<ztWorldD*>(rec);
+  ztDelete(ZT_TYPE_TRANSFORM, w->transform);
+  w->transform = nullptr;
+  FreeStrings(w->name, w->userStrings);
+}
+
+// Scene node: its transform, fog and strings.
+void SceneRelease(void* rec) {
+  ztSceneNodeD* s = static_cast<ztSceneNodeD*>(rec);
+  ztDelete(ZT_TYPE_TRANSFORM, s->body.transform);
+  s->body.transform = nullptr;
+  ztDelete(ZT_TYPE_FOG, s->fog);
+  s->fog = nullptr;
+  FreeStrings(s->name, s->userStrings);
+}
+
+// Object node: its transform, fog and strings.
+void ObjectRelease(void* rec) {
+  ztObjectNodeD* o = static_cast<ztObjectNodeD*>(rec);
+  ztDelete(ZT_TYPE_TRANSFORM, o->body.transform);
+  o->body.transform = nullptr;
+  ztDelete(ZT_TYPE_FOG, o->fog);
+  o->fog = nullptr;
+  FreeStrings(o->name, o->userStrings);
+}
+
+// The content type a model kind owns, or 0 when the kind releases nothing.
+int ContentTypeOfKind(int kind) {
+  switch (kind) {
+    case ZT_MODEL_TRIANGLES: return ZT_TYPE_TRIANGLES;
+    case ZT_MODEL_TRIANGLES_INDEP: return ZT_TYPE_TRIANGLES_INDEP;
+    case ZT_MODEL_TRIANGLE_STRIP: return ZT_TYPE_TRIANGLE_STRIP;
+    case ZT_MODEL_PATCH: return ZT_TYPE_PATCH_MODEL;
+    case ZT_MODEL_PARTICLES: return ZT_TYPE_PARTICLE_SYSTEM;
+    default: return 0;
+  }
+}
+
+// Model node: its transform, its content by kind and its strings.
+void ModelRelease(void* rec) {
+  ztModelNodeD* m = static_cast<ztModelNodeD*>(rec);
+  ztDelete(ZT_TYPE_TRANSFORM, m->body.transform);
+  m->body.transform = nullptr;
+  int contentType = ContentTypeOfKind(m->modelKind);
+  if (contentType != 0 && m->content != nullptr) ztDelete(contentType, m->content);
+  m->content = nullptr;
+  FreeStrings(m->name, m->userStrings);
+}
+
+// {code, size, header, nullWhenEmpty, releaseFlag, defaults, release, destroy}
+const orvex::TypeInfo kEntries[] = {
+    {ZT_TYPE_WORLD, sizeof(ztWorldD), true, false, false, WorldDefaults, WorldRelease, nullptr},
+    {ZT_TYPE_SCENE_NODE, sizeof(ztSceneNodeD), true, false, false, SceneDefaults, SceneRelease, nullptr},
+    {ZT_TYPE_OBJECT_NODE, sizeof(ztObjectNodeD), true, false, false, ObjectDefaults, ObjectRelease, nullptr},
+    {ZT_TYPE_MODEL_NODE, sizeof(ztModelNodeD), true, false, false, ModelDefaults, ModelRelease, nullptr},
+    {ZT_TYPE_BOUNDS, sizeof(ztBoundsD), false, false, false, nullptr, nullptr, nullptr},
+};
+
+// Layouts hosts read and write (x86-64, natural alignment).
+static_assert(sizeof(ztBoundsD) == 40);
+static_assert(offsetof(ztNodeBodyD, transform) == 32);
+static_assert(offsetof(ztNodeBodyD, reserved) == 40);
+static_assert(offsetof(ztNodeBodyD, sphere) == 148);
+static_assert(offsetof(ztNodeBodyD, bounds) == 176);
+static_assert(offsetof(ztNodeBodyD, lights) == 216);
+static_assert(offsetof(ztNodeBodyD, material) == 240);
+static_assert(sizeof(ztNodeBodyD) == 248);
+static_assert(offsetof(ztSceneNodeD, body) == 8);
+static_assert(offsetof(ztSceneNodeD, fog) == 256);
+static_assert(offsetof(ztSceneNodeD, objects) == 272);
+static_assert(offsetof(ztSceneNodeD, world) == 296);
+static_assert(offsetof(ztSceneNodeD, next) == 352);
+static_assert(offsetof(ztObjectNodeD, objects) == 272);
+static_assert(offsetof(ztObjectNodeD, models) == 296);
+static_assert(offsetof(ztObjectNodeD, parentObject) == 320);
+static_assert(offsetof(ztObjectNodeD, countCallback) == 352);
+static_assert(offsetof(ztObjectNodeD, next) == 400);
+static_assert(offsetof(ztModelNodeD, modelKind) == 256);
+static_assert(offsetof(ztModelNodeD, content) == 264);
+static_assert(offsetof(ztModelNodeD, render) == 272);
+static_assert(offsetof(ztModelNodeD, selection) == 288);
+static_assert(offsetof(ztModelNodeD, parentObject) == 312);
+static_assert(offsetof(ztModelNodeD, name) == 344);
+static_assert(offsetof(ztModelNodeD, next) == 384);
+static_assert(offsetof(ztWorldD, cameras) == 32);
+static_assert(offsetof(ztWorldD, transform) == 64);
+static_assert(offsetof(ztWorldD, sphere) == 180);
+static_assert(offsetof(ztWorldD, lights) == 248);
+static_assert(offsetof(ztWorldD, ambient) == 272);
+static_assert(offsetof(ztWorldD, material) == 288);
+static_assert(offsetof(ztWorldD, name) == 312);
+static_assert(offsetof(ztWorldD, diagnosticFlags) == 344);
+static_assert(offsetof(ztWorldD, particlesDrawn) == 360);
+
+}  // namespace
 
 namespace orvex {
 
-// No records registered yet.
-const TypeTable kSceneTypes = {nullptr, 0};
+const TypeTable kSceneTypes = {kEntries, static_cast<int>(sizeof kEntries / sizeof kEntries[0])};
 
 }  // namespace orvex

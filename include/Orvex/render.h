@@ -4,7 +4,11 @@
 
 ZT_EXTERN_C_BEGIN
 
-#define ZT_MAX_MULTITEXTURE 32 /* texture pointers in a pass's multitexture block */
+#define ZT_MAX_MULTITEXTURE 32       /* texture pointers in a pass's multitexture block */
+#define ZT_PASS_TEXTURED_BOX 0x10000u /* ztOsrD.frontFlags: draw the bounding box textured */
+#define ZT_FOG_LINEAR 0x1            /* ztFogD.modeBits: GL_LINEAR */
+#define ZT_FOG_EXP 0x2               /* ztFogD.modeBits: GL_EXP */
+#define ZT_FOG_EXP2 0x4              /* ztFogD.modeBits: GL_EXP2 (wins over the others) */
 
 /* Colour block shared by materials and lights. */
 struct ztColorBlockD {
@@ -25,13 +29,14 @@ struct ztBlendD {
   int reserved1;              /* 0 */
   float reserved2;            /* -2.0 at creation */
   int reserved3[3];           /* 0 */
-  int savedDepthMask;         /* depth-write mask read at bind (a boolean in the low byte) */
+  uint8_t savedDepthMask;     /* depth-write mask (GL boolean) read at bind */
+  uint8_t savedDepthMaskPad[3]; /* rest of the saved mask's 32-bit word, 0 */
 };
 
 /* Fog applied around a scene or object subtree. */
 struct ztFogD {
   uint8_t enabled;     /* fog applied only when non-zero */
-  uint8_t modeBits;    /* 1 GL_LINEAR, 2 GL_EXP, 4 GL_EXP2; the highest set bit wins */
+  uint8_t modeBits;    /* ZT_FOG_LINEAR, ZT_FOG_EXP, ZT_FOG_EXP2; the highest set bit wins */
   uint8_t reserved[2]; /* 0 */
   float color[4];      /* GL_FOG_COLOR */
   float density;       /* GL_FOG_DENSITY */
@@ -42,23 +47,23 @@ struct ztFogD {
 
 /* Multitexture block of a pass. */
 typedef struct ztMultiTextureD {
-  int count;                                /* number of textures in use */
-  ztTextureD* textures[ZT_MAX_MULTITEXTURE]; /* texture per unit */
+  int count;                                 /* number of textures in use */
+  ztTextureD* textures[ZT_MAX_MULTITEXTURE]; /* texture per unit, filled from the front */
 } ztMultiTextureD;
 
 /* One rendering pass of a material. */
 struct ztOsrD {
-  int enabled;             /* 0: ztBindMaterial skips the pass */
-  unsigned frontFlags;     /* pass flags for front faces (initial 0x128) */
-  unsigned backFlags;      /* pass flags for back faces (initial 0x28) */
-  float pointSize;         /* point size (initial 1) */
-  float lineWidth;         /* line width (initial 1) */
-  ztBlendD blend;          /* blend block */
-  int reserved;            /* 0x8000 at creation */
-  ztColorBlockD colors;    /* colour block */
-  ztMultiTextureD textures; /* multitexture block */
-  ztOsrD* next;            /* next pass in the material's list */
-  ztOsrD* previous;        /* previous pass in the material's list */
+  int enabled;              /* 0: ztBindMaterial skips the pass (initial 1) */
+  unsigned frontFlags;      /* pass flags for front faces (initial 0x128) */
+  unsigned backFlags;       /* pass flags for back faces (initial 0x28) */
+  float pointSize;          /* point size (initial 1) */
+  float lineWidth;          /* line width (initial 1) */
+  ztBlendD blend;           /* blend block */
+  int reserved;             /* 0x8000 at creation */
+  ztColorBlockD colors;     /* colour block */
+  ztMultiTextureD textures; /* multitexture block (references, not owned) */
+  ztOsrD* next;             /* next pass in the material's list */
+  ztOsrD* previous;         /* previous pass in the material's list */
 };
 
 /* List head of a material's passes. */
@@ -68,7 +73,7 @@ typedef struct ztOsrListD {
   ztOsrD* last;   /* last pass */
 } ztOsrListD;
 
-/* A material: a named list of rendering passes. */
+/* A material: a named list of rendering passes; it owns its passes and its name. */
 struct ztMaterialD {
   int slot;          /* position in the database list, -1 when in none */
   int type;          /* type code 200100 */
@@ -77,6 +82,11 @@ struct ztMaterialD {
   int transparent;   /* 1 when the material needs the blended pass (recomputed each frame) */
   int reserved;      /* 0 */
 };
+
+/* Appends a pass to a material's pass list; -100 for null or a pass already in the list. */
+ZT_API int ztAddOsr(ztOsrListD* head, ztOsrD* pass);
+/* Removes a pass from the list and frees it; -100 for null, an empty list or a foreign pass. */
+ZT_API int ztSubOsr(ztOsrListD* head, ztOsrD* pass);
 
 ZT_EXTERN_C_END
 

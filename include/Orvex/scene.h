@@ -1,8 +1,158 @@
-/* Orvex public section: scene (included by Orvex.h). */
+/* Orvex public section: scene nodes - worlds, scene, object and model nodes (included by
+ * Orvex.h). Links between nodes are plain pointers that own nothing. */
 #ifndef ORVEX_SECTION_SCENE_H
 #define ORVEX_SECTION_SCENE_H
 
 ZT_EXTERN_C_BEGIN
+
+/* Bounding box with its accumulators. */
+struct ztBoundsD {
+  ztVector3D min;     /* minimum x, y, z */
+  ztVector3D max;     /* maximum x, y, z */
+  float extent;       /* largest extent */
+  ztVector3D center;  /* accumulated centre */
+};
+
+/* Bounding sphere of a node. */
+typedef struct ztSphereD {
+  ztVector3D center;      /* centre */
+  float radius;           /* radius */
+  ztVector3D meanCenter;  /* mean centre */
+} ztSphereD;
+
+/* Body shared by scene, object and model nodes, directly after the record header. */
+typedef struct ztNodeBodyD {
+  int visible;               /* node and subtree drawn and picked only when non-zero (initial 1) */
+  int flag1;                 /* not tested by drawing, picking or hierarchy operations (initial 1) */
+  int drawFlagA;             /* drawn only when non-zero; picking ignores it (initial 1) */
+  int drawFlagB;             /* drawn only when non-zero; picking ignores it (initial 1) */
+  int animate;               /* advanced by the animation walk only when non-zero (initial 1) */
+  int buffersStale;          /* model nodes: buffer objects re-uploaded when above 0 (initial 1) */
+  int flag6;                 /* not tested by drawing, picking or hierarchy operations (initial 1) */
+  int flag7;                 /* not tested by drawing, picking or hierarchy operations (initial 0) */
+  ztTransformD* transform;   /* owned placement; null places nothing */
+  int reserved[27];          /* reserved block, zero */
+  ztSphereD sphere;          /* bounding sphere */
+  ztBoundsD bounds;          /* bounding box */
+  ztLightListD lights;       /* lights switched on around this node */
+  ztMaterialD* material;     /* material for this subtree; null inherits the current one */
+} ztNodeBodyD;
+
+/* Use-count block of a node (never consulted for nodes). */
+typedef struct ztUseCountD {
+  int useCount;     /* zero */
+  int reserved[2];  /* zero */
+} ztUseCountD;
+
+/* Transparency count callbacks: leave the node's count in its transparent count field. */
+typedef void (*ztObjectCountCallbackD)(ztObjectNodeD* object);
+typedef void (*ztModelCountCallbackD)(ztModelNodeD* model);
+
+/* List head of scene nodes. */
+typedef struct ztSceneListD {
+  int count;             /* number of scenes */
+  ztSceneNodeD* first;   /* first scene */
+  ztSceneNodeD* last;    /* last scene */
+} ztSceneListD;
+
+/* List head of object nodes. */
+typedef struct ztObjectListD {
+  int count;             /* number of objects */
+  ztObjectNodeD* first;  /* first object */
+  ztObjectNodeD* last;   /* last object */
+} ztObjectListD;
+
+/* List head of model nodes. */
+typedef struct ztModelListD {
+  int count;             /* number of models */
+  ztModelNodeD* first;   /* first model */
+  ztModelNodeD* last;    /* last model */
+} ztModelListD;
+
+/* The root of an engine instance's scene graph (type 200). */
+struct ztWorldD {
+  int slot;                   /* position in the database list, -1 when in none */
+  int type;                   /* type code 200 */
+  ztSceneListD scenes;        /* scene nodes, in link order */
+  ztCameraListD cameras;      /* cameras and the active camera */
+  ztTransformD* transform;    /* owned placement, applied after the view */
+  int reserved[27];           /* zero */
+  ztSphereD sphere;           /* bounding sphere */
+  ztBoundsD bounds;           /* bounding box; the camera is placed from it */
+  ztLightListD lights;        /* world lights */
+  ztC4FD ambient;             /* global ambient light (initial 0, 0, 0, 1) */
+  ztMaterialD* material;      /* world material: the current engine's default material */
+  ztAnimationD* animation;    /* linked animation */
+  int transparentCount;       /* blended items under the viewport's scene, counted each frame */
+  char* name;                 /* owned string */
+  char* userStrings[2];       /* two more owned strings */
+  int reserved2[2];           /* zero */
+  unsigned diagnosticFlags;   /* diagnostic drawings the frame adds */
+  int facesDrawn;             /* frame statistics */
+  int verticesDrawn;          /* frame statistics */
+  int textureVerticesDrawn;   /* frame statistics */
+  int particlesDrawn;         /* frame statistics */
+};
+
+/* A scene node (type 300): holds object nodes. */
+struct ztSceneNodeD {
+  int slot;                   /* position in the database list, -1 when in none */
+  int type;                   /* type code 300 */
+  ztNodeBodyD body;           /* common node body */
+  ztFogD* fog;                /* owned fog around this subtree */
+  int reserved[2];            /* zero */
+  ztObjectListD objects;      /* object nodes */
+  ztWorldD* world;            /* parent world, set by linking */
+  int transparentCount;       /* blended items, counted each frame */
+  char* name;                 /* owned string */
+  char* userStrings[2];       /* two more owned strings */
+  ztUseCountD useCount;       /* use-count block */
+  ztSceneNodeD* next;         /* next scene in the world's list */
+  ztSceneNodeD* previous;     /* previous scene in the world's list */
+};
+
+/* An object node (type 400): holds child object nodes and model nodes. */
+struct ztObjectNodeD {
+  int slot;                   /* position in the database list, -1 when in none */
+  int type;                   /* type code 400 */
+  ztNodeBodyD body;           /* common node body */
+  ztFogD* fog;                /* owned fog around this subtree */
+  int reserved[2];            /* zero */
+  ztObjectListD objects;      /* child object nodes */
+  ztModelListD models;        /* model nodes */
+  ztObjectNodeD* parentObject; /* parent object, null under a scene */
+  ztSceneNodeD* parentScene;  /* parent scene, null under an object */
+  ztAnimationD* animation;    /* linked animation */
+  int transparentCount;       /* blended items, counted each frame */
+  ztObjectCountCallbackD countCallback; /* replaces the counting walk when set */
+  char* name;                 /* owned string */
+  char* userStrings[2];       /* two more owned strings */
+  ztUseCountD useCount;       /* use-count block */
+  ztObjectNodeD* next;        /* next in the parent's object list */
+  ztObjectNodeD* previous;    /* previous in the parent's object list */
+};
+
+/* A model node (type 500): one piece of geometry drawn by a render callback. */
+struct ztModelNodeD {
+  int slot;                   /* position in the database list, -1 when in none */
+  int type;                   /* type code 500 */
+  ztNodeBodyD body;           /* common node body */
+  int modelKind;              /* which content the model holds (ZT_MODEL_...) */
+  void* content;              /* owned model content record */
+  ztModelCallbackD render;    /* installed by the attaching function of the kind */
+  ztModelCallbackD overrideRender; /* host's; called instead of render when set */
+  ztModelCallbackD selection; /* host's; drawn by custom picking */
+  int reserved[3];            /* zero */
+  ztObjectNodeD* parentObject; /* parent object */
+  ztAnimationD* animation;    /* linked animation */
+  int transparentCount;       /* blended items, counted each frame */
+  ztModelCountCallbackD countCallback; /* replaces the counting walk when set */
+  char* name;                 /* owned name, searched by ztFindResource */
+  char* userStrings[2];       /* two more owned strings */
+  ztUseCountD useCount;       /* use-count block */
+  ztModelNodeD* next;         /* next in the object's model list */
+  ztModelNodeD* previous;     /* previous in the object's model list */
+};
 
 ZT_EXTERN_C_END
 

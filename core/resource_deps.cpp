@@ -1,0 +1,63 @@
+// resource_deps.cpp - what the database follows when it removes records: the camera's use
+// count, and the resources one record depends on (a texture's image, a font's texture, an
+// object's children) for recursive removal.
+#include "core/resource_deps.h"
+
+namespace {
+
+// Removes a dependant resource when there is one.
+void RemoveIfSet(ztDataBaseD* db, void* dependant, unsigned flags) {
+  if (dependant != nullptr) ztSubResourceRecurse(db, dependant, flags);
+}
+
+// Child objects, then models, each removed with its own dependants. The next pointer is read
+// before the node goes, since removal deletes it.
+void RemoveObjectSubtree(ztDataBaseD* db, ztObjectNodeD* object, unsigned flags) {
+  int left = object->objects.count;
+  for (ztObjectNodeD* c = object->objects.first; c != nullptr && left-- > 0;) {
+    ztObjectNodeD* next = c->next;
+    ztSubResourceRecurse(db, c, flags);
+    c = next;
+  }
+  object->objects = ztObjectListD{0, nullptr, nullptr};
+  left = object->models.count;
+  for (ztModelNodeD* m = object->models.first; m != nullptr && left-- > 0;) {
+    ztModelNodeD* next = m->next;
+    ztSubResourceRecurse(db, m, flags);
+    m = next;
+  }
+  object->models = ztModelListD{0, nullptr, nullptr};
+}
+
+}  // namespace
+
+namespace orvex {
+
+int ReleaseCameraUse(void* camera) {
+  ztCameraD* c = static_cast<ztCameraD*>(camera);
+  c->useCount -= 1;
+  return c->useCount;
+}
+
+void ForceCameraUnused(void* camera) { static_cast<ztCameraD*>(camera)->useCount = 0; }
+
+void RemoveDependants(ztDataBaseD* db, void* record, unsigned flags) {
+  switch (RecordType(record)) {
+    case ZT_TYPE_TEXTURE: RemoveIfSet(db, static_cast<ztTextureD*>(record)->image, flags); break;
+    case ZT_TYPE_XGROUND: {
+      ztXGroundD* g = static_cast<ztXGroundD*>(record);
+      ztTextureD* second = g->secondTexture;
+      RemoveIfSet(db, g->texture, flags);
+      if (second != g->texture) RemoveIfSet(db, second, flags);
+      break;
+    }
+    case ZT_TYPE_FONT2D: RemoveIfSet(db, static_cast<ztFont2DD*>(record)->texture, flags); break;
+    case ZT_TYPE_QUAD_SPRITE: RemoveIfSet(db, static_cast<ztQuadSpriteD*>(record)->texture, flags); break;
+    case ZT_TYPE_OBJECT_NODE: RemoveObjectSubtree(db, static_cast<ztObjectNodeD*>(record), flags); break;
+    // A sprite holds a shared material and no texture of its own; an animation's destructor
+    // destroys its time lines itself.
+    default: break;
+  }
+}
+
+}  // namespace orvex

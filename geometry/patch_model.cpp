@@ -1,0 +1,74 @@
+// patch_model.cpp - the Bezier patch model (model kind 700): a patch mesh, a set of bicubic
+// patches and optional converted triangle forms, all owned by the record. Holds the record's
+// defaults and destructor, the destructors of its sub-records and its attach function, which
+// linking a patch model to a model node calls.
+#include "geometry/geometry.h"
+
+namespace {
+
+// The reserved word of a fresh patch model.
+constexpr int kPatchModelReservedInitial = 2;
+
+}  // namespace
+
+namespace orvex {
+
+// Attaches a patch model to a model node as kind 700; a new record when none is given.
+ztPatchModelD* AttachPatchModel(ztModelNodeD* model, ztPatchModelD* patches) {
+  if (model == nullptr) return nullptr;
+  if (patches == nullptr) patches = static_cast<ztPatchModelD*>(ztNew(ZT_TYPE_PATCH_MODEL));
+  if (patches == nullptr) {
+    ztReturnError(ZT_ERR_ALLOC);
+    return nullptr;  // the slot keeps what it held
+  }
+  SetGeometrySlot(model, ZT_MODEL_PATCH, patches, DoNothingRender);
+  return patches;
+}
+
+// The five arrays, then the mesh.
+void DestroyPatchMesh(ztPatchMeshD* mesh) {
+  if (mesh == nullptr) return;
+  ztFree(mesh->vectors);
+  ztFree(mesh->vertices);
+  ztFree(mesh->patchRecords);
+  ztFree(mesh->edges);
+  ztFree(mesh->texVertices);
+  ztFree(mesh);
+}
+
+// The four arrays, then the set.
+void DestroyBezierPatchSet(ztBezierPatchSetD* set) {
+  if (set == nullptr) return;
+  ztFree(set->patches);
+  ztFree(set->points);
+  ztFree(set->normals);
+  ztFree(set->texCoords);
+  ztFree(set);
+}
+
+// A fresh patch model: no forms, default normal parameters, reserved word 2.
+void PatchModelDefaults(void* rec) {
+  ztPatchModelD* p = static_cast<ztPatchModelD*>(rec);
+  p->reserved = kPatchModelReservedInitial;
+  InitNormalParams(&p->normalParams);
+}
+
+// Patch mesh, mesh form, independent form, strip form (each by its type), Bezier set and the
+// reserved block.
+void PatchModelRelease(void* rec) {
+  ztPatchModelD* p = static_cast<ztPatchModelD*>(rec);
+  DestroyPatchMesh(p->patchMesh);
+  p->patchMesh = nullptr;
+  ztDelete(ZT_TYPE_TRIANGLES, p->meshForm);
+  p->meshForm = nullptr;
+  ztDelete(ZT_TYPE_TRIANGLES_INDEP, p->indepForm);
+  p->indepForm = nullptr;
+  ztDelete(ZT_TYPE_TRIANGLE_STRIP, p->stripForm);
+  p->stripForm = nullptr;
+  DestroyBezierPatchSet(p->bezierSet);
+  p->bezierSet = nullptr;
+  ztFree(p->reservedData);
+  p->reservedData = nullptr;
+}
+
+}  // namespace orvex

@@ -1,0 +1,119 @@
+// triangles_indep.cpp - independent triangles (model kind 200): shared positions, faces that
+// carry their own normals, colours and texture coordinates, and the group faces that draw
+// them. Holds the record's defaults and destructor, the face-array and group-face helpers and
+// the attach function. Group-face lists use the library's one intrusive list discipline.
+#include "geometry/geometry.h"
+
+#include "core/list.h"
+
+#include <climits>
+
+namespace orvex {
+
+// ---- Group faces --------------------------------------------------------------------------
+
+// A block of count group faces.
+ztGroupFaceD* NewGroupFaces(int count, int initialise) {
+  if (count < 1 || static_cast<long long>(count) * sizeof(ztGroupFaceD) > INT_MAX) return nullptr;
+  if (initialise != 0) {
+    return static_cast<ztGroupFaceD*>(ztCalloc(static_cast<unsigned>(count), sizeof(ztGroupFaceD)));
+  }
+  return static_cast<ztGroupFaceD*>(ztMalloc(count * static_cast<int>(sizeof(ztGroupFaceD))));
+}
+
+// Frees a group's index array, then the group.
+void DestroyGroupFace(ztGroupFaceD* group) {
+  if (group == nullptr) return;
+  ztFree(group->faces);
+  ztFree(group);
+}
+
+// Destroys every group from first along next.
+void DestroyGroupFaceList(ztGroupFaceListD* list, bool freeHead) {
+  if (list == nullptr) return;
+  ztGroupFaceD* group = list->first;
+  while (group != nullptr) {
+    ztGroupFaceD* next = group->next;
+    DestroyGroupFace(group);
+    group = next;
+  }
+  if (freeHead) {
+    ztFree(list);
+    return;
+  }
+  list->count = 0;
+  list->first = nullptr;
+  list->last = nullptr;
+}
+
+// ---- Face arrays --------------------------------------------------------------------------
+
+// New faces hold no colours and no texture coordinates.
+void InitIndepFaces(ztIndepFaceD* faces, int count) {
+  if (faces == nullptr || count < 1) return;
+  std::memset(faces, 0, static_cast<size_t>(count) * sizeof(ztIndepFaceD));
+  for (int i = 0; i < count; ++i) {
+    for (int k = 0; k < 3; ++k) {
+      faces[i].cornerColours[k].r = ZT_FACE_UNSET;
+      faces[i].cornerTexCoords[k].x = ZT_FACE_UNSET;
+    }
+  }
+}
+
+// A block of count faces.
+ztIndepFaceD* NewIndepFaces(int count, int initialise) {
+  if (count < 1 || static_cast<long long>(count) * sizeof(ztIndepFaceD) > INT_MAX) return nullptr;
+  ztIndepFaceD* faces = static_cast<ztIndepFaceD*>(ztMalloc(count * static_cast<int>(sizeof(ztIndepFaceD))));
+  if (faces != nullptr && initialise != 0) InitIndepFaces(faces, count);
+  return faces;
+}
+
+// ---- Record defaults and destructor -------------------------------------------------------
+
+// A fresh record: no positions, faces or groups, default normal parameters.
+void TrianglesIndepDefaults(void* rec) {
+  InitNormalParams(&static_cast<ztTrianglesIndepD*>(rec)->normalParams);
+}
+
+// The group list (its head zeroed), then the faces, then the positions.
+void TrianglesIndepRelease(void* rec) {
+  ztTrianglesIndepD* r = static_cast<ztTrianglesIndepD*>(rec);
+  DestroyGroupFaceList(&r->groups, false);
+  ztFree(r->faces);
+  r->faces = nullptr;
+  ztFree(r->vertices);
+  r->vertices = nullptr;
+}
+
+}  // namespace orvex
+
+// ---- Exported functions -------------------------------------------------------------------
+
+// Attaches independent triangles to a model node as kind 200; a new record when none is given.
+ZT_API ztTrianglesIndepD* ztAddTrianglesIndepToModel(ztModelNodeD* model, ztTrianglesIndepD* triangles) {
+  if (model == nullptr) return nullptr;
+  if (triangles == nullptr) triangles = static_cast<ztTrianglesIndepD*>(ztNew(ZT_TYPE_TRIANGLES_INDEP));
+  if (triangles == nullptr) {
+    ztReturnError(ZT_ERR_ALLOC);
+    return nullptr;  // the slot keeps what it held
+  }
+  orvex::SetGeometrySlot(model, ZT_MODEL_TRIANGLES_INDEP, triangles, orvex::DoNothingRender);
+  return triangles;
+}
+
+// A zeroed group face with a zeroed index array of n entries.
+ZT_API ztGroupFaceD* ztCreateGroupFace(int n) {
+  ztGroupFaceD* group = orvex::NewGroupFaces(1, 1);
+  if (group == nullptr) return nullptr;
+  if (n > 0) {
+    group->faces = static_cast<unsigned*>(ztCalloc(static_cast<unsigned>(n), sizeof(unsigned)));
+    group->count = group->faces != nullptr ? static_cast<unsigned>(n) : 0u;
+  }
+  return group;
+}
+
+// Appends a group face at the end of a list.
+ZT_API void ztAddGroupFace(ztGroupFaceListD* list, ztGroupFaceD* group) {
+  if (list == nullptr || group == nullptr) return;
+  orvex::ListAppend(list, group, &ztGroupFaceD::next, &ztGroupFaceD::prev);
+}

@@ -1,0 +1,16 @@
+// overlay.h - internal interface of the 2D overlay: the defaults that the sprite record and
+// the sprite creation parameters share, and the quad sprite's initial tint.
+#pragma once
+
+#include "core/core.h"
+
+namespace orvex {
+
+// Kind of a fresh sprite and of the default creation parameters: a quad.
+constexpr int kSpriteDefaultKind = ZT_SPRITE_KIND_QUAD;
+// Flags of a fresh sprite and of the default creation parameters.
+constexpr int kSpriteDefaultFlags = ZT_SPRITE_DEFAULT_FLAGS;
+// Initial tint of a quad sprite: opaque white, the texture shown unchanged.
+constexpr float kQuadSpriteDefaultTint = 1.0f;
+
+}  // namespace orvex
