@@ -20,15 +20,21 @@ void SetCurrentController(ztZentraControlerD* c) { g_controller = c; }
 
 ztEngineD* CurrentEngine() { return g_controller != nullptr ? g_controller->currentEngine : nullptr; }
 
-int MaxLights(const ztZentraControlerD*) { return kDefaultMaxLights; }
+int MaxLights(const ztZentraControlerD* c) {
+  if (c == nullptr || c->caps.maxLights < 1) return kDefaultMaxLights;
+  return c->caps.maxLights;
+}
 
-void ApplyDefaultGLState() {}
+void ApplyDefaultGLState() { zt_InitOGL(); }
 
 void DeleteGLTextures(int n, const unsigned* names) {
   if (g_controller == nullptr || names == nullptr || n <= 0) return;
   glDeleteTextures(n, names);
 }
 
-void DeleteGLBuffers(int, const unsigned*) {}
+void DeleteGLBuffers(int n, const unsigned* names) {
+  if (g_controller == nullptr || names == nullptr || n <= 0) return;
+  g_controller->extensionProcs.glDeleteBuffersARB(n, names);
+}
 
 }  // namespace orvex

@@ -35,7 +35,8 @@ namespace orvex {
 
 int ReleaseCameraUse(void* camera) {
   ztCameraD* c = static_cast<ztCameraD*>(camera);
-  c->useCount -= 1;
+  if (c->useCount > 0) c->useCount -= 1;
+  else c->useCount = 0;  // never below zero: a fresh camera goes on its first removal
   return c->useCount;
 }
 

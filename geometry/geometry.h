@@ -1,12 +1,70 @@
 // geometry.h - internal interface of the geometry models: the per-kind record initialisers and
 // destructors the type table uses, the group-face and face-array helpers, normal and
-// conversion parameter defaults, and the attach functions of the kinds without an exported
-// one (strips, patch models).
+// conversion parameter defaults, the attach functions of the kinds without an exported one
+// (strips, patch models), and the per-kind operations that the hierarchy walk dispatches to
+// by model kind (bounding, vertex normals, real move, scale and rotate).
+//
+// Damaged indices. A host or a file can hand in records whose indices point past their
+// arrays. Every operation here skips such an entry rather than reading past the array:
+// - a face (mesh or independent) with any corner index at or beyond vertexCount is left out:
+//   it reads no position and adds to no vertex; its face normal (and, for independent
+//   triangles, its three corner normals) is set to zero;
+// - a group-face entry at or beyond the record's faceCount names no face and is skipped;
+// - a negative vertexCount or faceCount counts as zero (an empty record).
+// A degenerate face (zero area) keeps a zero normal. The helpers below state the one rule
+// that renderers and conversions use as well.
 #pragma once
 
 #include "core/core.h"
 
+#include <cmath>
+
 namespace orvex {
+
+// ---- Index checks shared by every reader of faces and group faces -------------------------
+
+// A count as the operations take it: negative counts are empty.
+inline int CountOrZero(int count) { return count > 0 ? count : 0; }
+// True when index names an element of an array of count elements.
+inline bool IndexBelow(unsigned index, int count) { return count > 0 && index < static_cast<unsigned>(count); }
+// True when all three corner indices name vertices of an array of vertexCount positions.
+inline bool CornersBelow(const unsigned* corners, int vertexCount) {
+  return IndexBelow(corners[0], vertexCount) && IndexBelow(corners[1], vertexCount) &&
+         IndexBelow(corners[2], vertexCount);
+}
+
+// ---- Normal arithmetic shared by the model kinds ------------------------------------------
+
+// Normal of the face (a, b, c): (a - c) x (b - c), divided by its length unless that is
+// exactly 0 (a degenerate face keeps the zero vector). Carried in double, stored as floats.
+inline ztVector3D UnitFaceNormal(const ztVector3D& a, const ztVector3D& b, const ztVector3D& c) {
+  const double e1x = static_cast<double>(a.x) - c.x, e1y = static_cast<double>(a.y) - c.y,
+               e1z = static_cast<double>(a.z) - c.z;
+  const double e2x = static_cast<double>(b.x) - c.x, e2y = static_cast<double>(b.y) - c.y,
+               e2z = static_cast<double>(b.z) - c.z;
+  const double nx = e1y * e2z - e1z * e2y, ny = e1z * e2x - e1x * e2z, nz = e1x * e2y - e1y * e2x;
+  const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+  if (length == 0.0) return ztVector3D{0.0f, 0.0f, 0.0f};
+  return ztVector3D{static_cast<float>(nx / length), static_cast<float>(ny / length),
+                    static_cast<float>(nz / length)};
+}
+
+// Multiplies v by the normal scale unless that is exactly 1 (ztNormalParamsD.scale).
+inline void ApplyNormalScale(ztVector3D* v, float scale) {
+  if (scale == 1.0f) return;
+  v->x *= scale;
+  v->y *= scale;
+  v->z *= scale;
+}
+
+// Divides v by its length unless that is exactly 0, then applies the normal scale.
+inline void NormaliseAndScale(ztVector3D* v, float scale) {
+  const double x = v->x, y = v->y, z = v->z;
+  const double length = std::sqrt(x * x + y * y + z * z);
+  if (length != 0.0) *v = ztVector3D{static_cast<float>(x / length), static_cast<float>(y / length),
+                                     static_cast<float>(z / length)};
+  ApplyNormalScale(v, scale);
+}
 
 // ---- Model bodies -------------------------------------------------------------------------
 
@@ -28,6 +86,19 @@ void InitConvertParams(ztConvertParamsD* p);
 void TrianglesDefaults(void* rec);
 // Deletes a mesh's buffer objects (skipped without a context) and frees its six arrays.
 void TrianglesRelease(void* rec);
+// Replaces the mesh's face normals: unit e1 x e2 per face (zero when degenerate or damaged),
+// times normalParams.scale when it is not 1. Left null when the allocation fails.
+void TrianglesFaceNormals(ztTrianglesD* mesh);
+// Replaces the mesh's face and vertex normals: per vertex the normalised sum of the normals
+// of its faces, times scale when not 1; unused vertices get (0, 0, 0). Kind 100's vertex
+// normals for the hierarchy walk.
+void TrianglesVertexNormals(ztTrianglesD* mesh);
+// Kind 100's bounding: fills bounds from the positions (nothing for an empty mesh).
+void TrianglesBounds(const ztTrianglesD* mesh, ztBoundsD* bounds);
+// Kind 100's real move: adds offset to every position. Normals and buffers are untouched.
+void TrianglesRealMove(ztTrianglesD* mesh, const ztVector3D* offset);
+// Kind 100's real scale: multiplies every position componentwise by factors.
+void TrianglesRealScale(ztTrianglesD* mesh, const ztVector3D* factors);
 
 // ---- Group faces and independent triangles (type 100200) ----------------------------------
 
@@ -45,6 +116,88 @@ ztIndepFaceD* NewIndepFaces(int count, int initialise);
 void TrianglesIndepDefaults(void* rec);
 // Destroys the group list (head zeroed), frees the faces, then the positions.
 void TrianglesIndepRelease(void* rec);
+// True when the group-face entry names a face of the record (false for null record).
+bool GroupFaceEntryValid(const ztTrianglesIndepD* r, unsigned faceIndex);
+// Recomputes one face's normal: unit e1 x e2 (zero when degenerate), times scale when not 1.
+// A damaged face (a corner at or beyond vertexCount) reads no position: its face and corner
+// normals are cleared and false is returned.
+inline bool IndepFaceNormal(const ztVector3D* vertices, int vertexCount, float scale, ztIndepFaceD* face) {
+  if (!CornersBelow(face->corners, vertexCount)) {
+    face->faceNormal = ztVector3D{0.0f, 0.0f, 0.0f};
+    for (ztVector3D& n : face->cornerNormals) n = ztVector3D{0.0f, 0.0f, 0.0f};
+    return false;
+  }
+  face->faceNormal = UnitFaceNormal(vertices[face->corners[0]], vertices[face->corners[1]], vertices[face->corners[2]]);
+  ApplyNormalScale(&face->faceNormal, scale);
+  return true;
+}
+// Recomputes every face normal as above. Nothing without positions or faces.
+void TrianglesIndepFaceNormals(ztTrianglesIndepD* r);
+// Recomputes face and corner normals, by crease angle when normalParams.smoothAngle is in
+// [0, ZT_SMOOTH_ANGLE_MAX], else (below 0, above it, not a number) by plain averaging; corners normalised, times scale when not 1. On allocation
+// failure every normal stays as it was. Kind 200's vertex normals for the hierarchy walk.
+void TrianglesIndepCornerNormals(ztTrianglesIndepD* r);
+// Face normals, then corner normals by plain averaging: every corner of a vertex gets the
+// normalised (and scaled) sum of the face normals at that vertex. False, with nothing
+// changed, when allocation fails.
+bool AverageCornerNormals(ztTrianglesIndepD* r);
+// Face normals, then corner normals by crease angle over a vertex-to-face adjacency: each
+// corner gets the normalised (and scaled) sum of its face's normal and those of the other
+// faces at its vertex that meet it at less than normalParams.smoothAngle degrees. False, with
+// nothing changed, when allocation fails.
+bool SmoothCornerNormals(ztTrianglesIndepD* r);
+// Kind 200's bounding: fills bounds from the positions (nothing for an empty record).
+void TrianglesIndepBounds(const ztTrianglesIndepD* r, ztBoundsD* bounds);
+// Kind 200's real move: adds offset to every position. Normals are untouched.
+void TrianglesIndepRealMove(ztTrianglesIndepD* r, const ztVector3D* offset);
+// Kind 200's real scale: multiplies every position componentwise by factors.
+void TrianglesIndepRealScale(ztTrianglesIndepD* r, const ztVector3D* factors);
+// Kind 200's real rotate: turns every position by the rotation of angles (degrees, x, y, z).
+void TrianglesIndepRealRotate(ztTrianglesIndepD* r, const ztVector3D* angles);
+
+// ---- Vertex-to-face adjacency -------------------------------------------------------------
+
+// For every vertex, the faces that use it, in face order (compressed rows): the faces of
+// vertex v are faces[start[v]] to faces[start[v + 1] - 1]. A face whose two corners share a
+// vertex is listed twice there; damaged faces are not listed.
+struct VertexFaces {
+  int vertexCount;   // vertices covered
+  unsigned* start;   // vertexCount + 1 offsets into faces
+  unsigned* faces;   // three entries per listed face
+};
+
+// Builds the adjacency of a record's faces; false (nothing held) when allocation fails.
+bool BuildVertexFaces(const ztTrianglesIndepD* r, VertexFaces* out);
+// Allocates an empty adjacency for vertexCount vertices and up to faceCount faces: zeroed
+// offsets and room for three entries per face. False (nothing held) when allocation fails.
+bool AllocateVertexFaces(int vertexCount, int faceCount, VertexFaces* out);
+// First pass of a build: counts a face (in range) at its three vertices.
+inline void CountVertexFaces(VertexFaces* adjacency, const unsigned* corners) {
+  for (int k = 0; k < 3; ++k) adjacency->start[corners[k] + 1] += 1;
+}
+// Second pass of a build: turns the counts into offsets and lists every face of the record
+// whose corners are in range at its three vertices, in face order.
+void PlaceVertexFaces(VertexFaces* adjacency, const ztTrianglesIndepD* r);
+// Frees the adjacency's arrays and clears it.
+void FreeVertexFaces(VertexFaces* adjacency);
+
+// ---- Positions (shared by kinds 100, 200 and 300) -----------------------------------------
+
+// Bounds of count positions: minimum, maximum, largest maximum component, mean. Writes
+// nothing for null arguments or count below 1.
+void PositionsBounds(const ztVector3D* positions, int count, ztBoundsD* bounds);
+// Adds offset to count positions; nothing for null arguments.
+void MovePositions(ztVector3D* positions, int count, const ztVector3D* offset);
+// Multiplies count positions componentwise by factors; nothing for null arguments.
+void ScalePositions(ztVector3D* positions, int count, const ztVector3D* factors);
+// Applies ztCreateRotationMatrix(angles) to count positions; nothing for null arguments.
+void RotatePositions(ztVector3D* positions, int count, const ztVector3D* angles);
+// Kind 300's bounding, shared with the mesh: from the strip's positions.
+void TriangleStripBounds(const ztTriangleStripD* strip, ztBoundsD* bounds);
+// Kind 300's real move, shared with the mesh.
+void TriangleStripRealMove(ztTriangleStripD* strip, const ztVector3D* offset);
+// Kind 300's real scale, shared with the mesh.
+void TriangleStripRealScale(ztTriangleStripD* strip, const ztVector3D* factors);
 
 // ---- Triangle strips (type 100300) --------------------------------------------------------
 

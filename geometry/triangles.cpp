@@ -1,7 +1,9 @@
 // triangles.cpp - the indexed triangle mesh (model kind 100): its record defaults and
-// destructor, the geometry slot shared by every attach function, and the normal parameters
-// that every triangle record embeds. The mesh's buffer objects are released through the core,
-// which skips the GL call when no context is current.
+// destructor, the geometry slot shared by every attach function, the normal parameters that
+// every triangle record embeds, the mesh's face and vertex normals, and its leaves of the
+// hierarchy operations (bounding, real move and scale; real rotate does nothing for meshes).
+// The mesh's buffer objects are released through the core, which skips the GL call when no
+// context is current. Faces with an index at or beyond vertexCount are skipped (geometry.h).
 #include "geometry/geometry.h"
 
 namespace orvex {
@@ -65,6 +67,86 @@ void TrianglesRelease(void* rec) {
   ztFree(mesh->faceNormals);
   mesh->faceNormals = nullptr;
 }
+
+// ---- Normals ------------------------------------------------------------------------------
+
+// A zeroed array of n vectors, null for n < 1 or on allocation failure.
+static ztVector3D* NewVectors(int n) {
+  if (n < 1) return nullptr;
+  return static_cast<ztVector3D*>(ztCalloc(static_cast<unsigned>(n), sizeof(ztVector3D)));
+}
+
+// Face normals from the positions: unit, then scaled; damaged and degenerate faces stay zero.
+void TrianglesFaceNormals(ztTrianglesD* mesh) {
+  if (mesh == nullptr) return;
+  ztFree(mesh->faceNormals);
+  const int faceCount = CountOrZero(mesh->faceCount);
+  mesh->faceNormals = NewVectors(faceCount);
+  if (mesh->faceNormals == nullptr || mesh->vertices == nullptr || mesh->faces == nullptr) return;
+  const ztVector3D* v = mesh->vertices;
+  const float scale = mesh->normalParams.scale;
+  for (int f = 0; f < faceCount; ++f) {
+    const unsigned* corners = &mesh->faces[3 * static_cast<size_t>(f)];
+    if (!CornersBelow(corners, mesh->vertexCount)) continue;
+    ztVector3D n = UnitFaceNormal(v[corners[0]], v[corners[1]], v[corners[2]]);
+    ApplyNormalScale(&n, scale);
+    mesh->faceNormals[f] = n;
+  }
+}
+
+// Vertex normals: each vertex sums the normals of the faces that use it (twice when a face
+// uses it twice), then the sums are normalised and scaled. A failed allocation leaves the
+// vertex normals null.
+void TrianglesVertexNormals(ztTrianglesD* mesh) {
+  if (mesh == nullptr) return;
+  TrianglesFaceNormals(mesh);
+  ztFree(mesh->vertexNormals);
+  mesh->vertexNormals = nullptr;
+  if (mesh->faceNormals == nullptr && CountOrZero(mesh->faceCount) > 0) return;  // allocation failed
+  const int vertexCount = CountOrZero(mesh->vertexCount);
+  mesh->vertexNormals = NewVectors(vertexCount);
+  if (mesh->vertexNormals == nullptr) return;
+  if (mesh->faceNormals != nullptr && mesh->faces != nullptr) {
+    const int faceCount = CountOrZero(mesh->faceCount);
+    for (int f = 0; f < faceCount; ++f) {
+      const unsigned* corners = &mesh->faces[3 * static_cast<size_t>(f)];
+      if (!CornersBelow(corners, vertexCount)) continue;
+      const ztVector3D& n = mesh->faceNormals[f];
+      for (int k = 0; k < 3; ++k) {
+        ztVector3D& sum = mesh->vertexNormals[corners[k]];
+        sum.x += n.x;
+        sum.y += n.y;
+        sum.z += n.z;
+      }
+    }
+  }
+  const float scale = mesh->normalParams.scale;
+  for (int i = 0; i < vertexCount; ++i) NormaliseAndScale(&mesh->vertexNormals[i], scale);
+}
+
+// ---- Hierarchy leaves ---------------------------------------------------------------------
+
+// The mesh's bounds from its positions.
+void TrianglesBounds(const ztTrianglesD* mesh, ztBoundsD* bounds) {
+  if (mesh == nullptr) return;
+  PositionsBounds(mesh->vertices, mesh->vertexCount, bounds);
+}
+
+// Moves the mesh's positions.
+void TrianglesRealMove(ztTrianglesD* mesh, const ztVector3D* offset) {
+  if (mesh == nullptr) return;
+  MovePositions(mesh->vertices, mesh->vertexCount, offset);
+}
+
+// Scales the mesh's positions.
+void TrianglesRealScale(ztTrianglesD* mesh, const ztVector3D* factors) {
+  if (mesh == nullptr) return;
+  ScalePositions(mesh->vertices, mesh->vertexCount, factors);
+}
+
+// ---- Rendering ----------------------------------------------------------------------------
+// The mesh renderer and its selection callback belong here. Until they exist a kind-100
+// model is attached with the do-nothing render callback and draws nothing.
 
 }  // namespace orvex
 

@@ -1,7 +1,10 @@
 // triangles_indep.cpp - independent triangles (model kind 200): shared positions, faces that
 // carry their own normals, colours and texture coordinates, and the group faces that draw
-// them. Holds the record's defaults and destructor, the face-array and group-face helpers and
-// the attach function. Group-face lists use the library's one intrusive list discipline.
+// them. Holds the record's defaults and destructor, the face-array and group-face helpers, the
+// attach function, the face normals and corner normals (plain averaging here, the crease-angle
+// smoothing in normals.cpp), and the record's leaves of the hierarchy operations (bounding,
+// real move, scale and rotate). Group-face lists use the library's one intrusive list
+// discipline. Faces with an index at or beyond vertexCount are skipped (geometry.h).
 #include "geometry/geometry.h"
 
 #include "core/list.h"
@@ -84,6 +87,95 @@ void TrianglesIndepRelease(void* rec) {
   ztFree(r->vertices);
   r->vertices = nullptr;
 }
+
+// True when the group-face entry names one of the record's faces.
+bool GroupFaceEntryValid(const ztTrianglesIndepD* r, unsigned faceIndex) {
+  return r != nullptr && IndexBelow(faceIndex, r->faceCount);
+}
+
+// ---- Normals ------------------------------------------------------------------------------
+
+// Face normals: unit e1 x e2, then scaled; degenerate faces keep zero, damaged faces are cleared.
+void TrianglesIndepFaceNormals(ztTrianglesIndepD* r) {
+  if (r == nullptr || r->vertices == nullptr || r->faces == nullptr) return;
+  const float scale = r->normalParams.scale;
+  const int faceCount = CountOrZero(r->faceCount);
+  for (int f = 0; f < faceCount; ++f) IndepFaceNormal(r->vertices, r->vertexCount, scale, &r->faces[f]);
+}
+
+// Plain averaging: each vertex sums the normals of its faces; the sums are normalised and
+// scaled once per vertex, and every corner of the vertex takes its sum. The work array is
+// allocated before anything changes, so that a failure leaves every normal as it was.
+bool AverageCornerNormals(ztTrianglesIndepD* r) {
+  if (r == nullptr || r->vertices == nullptr || r->faces == nullptr) return false;
+  const int vertexCount = CountOrZero(r->vertexCount);
+  const int faceCount = CountOrZero(r->faceCount);
+  ztVector3D* sums = nullptr;
+  if (vertexCount > 0) {
+    sums = static_cast<ztVector3D*>(ztCalloc(static_cast<unsigned>(vertexCount), sizeof(ztVector3D)));
+    if (sums == nullptr) return false;
+  }
+  const float scale = r->normalParams.scale;
+  for (int f = 0; f < faceCount; ++f) {
+    ztIndepFaceD& face = r->faces[f];
+    if (!IndepFaceNormal(r->vertices, vertexCount, scale, &face)) continue;
+    for (unsigned vertex : face.corners) {
+      sums[vertex].x += face.faceNormal.x;
+      sums[vertex].y += face.faceNormal.y;
+      sums[vertex].z += face.faceNormal.z;
+    }
+  }
+  for (int v = 0; v < vertexCount; ++v) NormaliseAndScale(&sums[v], scale);
+  for (int f = 0; f < faceCount; ++f) {
+    ztIndepFaceD& face = r->faces[f];
+    if (!CornersBelow(face.corners, vertexCount)) continue;
+    for (int k = 0; k < 3; ++k) face.cornerNormals[k] = sums[face.corners[k]];
+  }
+  ztFree(sums);
+  return true;
+}
+
+// Face and corner normals, by crease angle or by plain averaging as smoothAngle selects.
+void TrianglesIndepCornerNormals(ztTrianglesIndepD* r) {
+  if (r == nullptr || r->vertices == nullptr || r->faces == nullptr) return;
+  const float angle = r->normalParams.smoothAngle;
+  const bool byAngle = angle >= 0.0f && angle <= ZT_SMOOTH_ANGLE_MAX;  // false for NaN
+  if (byAngle) {
+    SmoothCornerNormals(r);
+  } else {
+    AverageCornerNormals(r);
+  }
+}
+
+// ---- Hierarchy leaves ---------------------------------------------------------------------
+
+// The record's bounds from its positions.
+void TrianglesIndepBounds(const ztTrianglesIndepD* r, ztBoundsD* bounds) {
+  if (r == nullptr) return;
+  PositionsBounds(r->vertices, r->vertexCount, bounds);
+}
+
+// Moves the record's positions.
+void TrianglesIndepRealMove(ztTrianglesIndepD* r, const ztVector3D* offset) {
+  if (r == nullptr) return;
+  MovePositions(r->vertices, r->vertexCount, offset);
+}
+
+// Scales the record's positions.
+void TrianglesIndepRealScale(ztTrianglesIndepD* r, const ztVector3D* factors) {
+  if (r == nullptr) return;
+  ScalePositions(r->vertices, r->vertexCount, factors);
+}
+
+// Rotates the record's positions.
+void TrianglesIndepRealRotate(ztTrianglesIndepD* r, const ztVector3D* angles) {
+  if (r == nullptr) return;
+  RotatePositions(r->vertices, r->vertexCount, angles);
+}
+
+// ---- Rendering ----------------------------------------------------------------------------
+// The immediate-mode renderer and the selection callback belong here. Until they exist a
+// kind-200 model is attached with the do-nothing render callback and draws nothing.
 
 }  // namespace orvex
 

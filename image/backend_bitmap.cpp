@@ -105,12 +105,11 @@ int AllocateBitmap(int type, int width, int height, int linePadding, Bitmap** ou
 // Makes a bitmap and fills every pixel with the colour (or zero bytes for none).
 int CreateBitmap(int type, int width, int height, int linePadding, const Color* fill,
                  Bitmap** out) {
+  if (out == nullptr) return ztReturnError(ZT_ERR_INVALID_ARG);
   Bitmap* bitmap = nullptr;
   const int result = AllocateBitmap(type, width, height, linePadding, &bitmap);
-  if (result != ZT_OK) {
-    if (out != nullptr) *out = nullptr;
-    return result;
-  }
+  *out = nullptr;
+  if (result != ZT_OK) return result;
   std::memset(bitmap->data, 0, static_cast<size_t>(bitmap->stride) * bitmap->height);
   if (fill != nullptr) {
     uint8_t pixel[4];

@@ -34,6 +34,7 @@ constexpr int kMinQuality = 1;               // lowest JPEG quality
 constexpr int kMaxQuality = 100;             // highest JPEG quality
 constexpr int kDefaultCompressionLevel = 6;  // PNG deflate level of the default parameters
 constexpr int kMaxCompressionLevel = 9;      // highest deflate level
+constexpr int kFullChromaQuality = 90;      // from this JPEG quality on, colour is not subsampled
 constexpr int kMaxJpegScans = 500;           // progressive scans a JPEG may have (bounds time)
 constexpr long kMaxJpegWorkBytes = 1L << 30; // libjpeg's own working memory (coefficients)
 constexpr size_t kJpegChunkBytes = 16384;    // encoder output chunk
@@ -492,6 +493,12 @@ bool JpegEncodeSteps(JpegWriter* w) {
   w->info.in_color_space = JpegInputSpace(b->type);
   jpeg_set_defaults(&w->info);
   jpeg_set_quality(&w->info, w->quality, TRUE);
+  if (w->quality >= kFullChromaQuality) {
+    for (int c = 0; c < w->info.num_components; ++c) {
+      w->info.comp_info[c].h_samp_factor = 1;
+      w->info.comp_info[c].v_samp_factor = 1;
+    }
+  }
   jpeg_start_compress(&w->info, TRUE);
   while (w->info.next_scanline < w->info.image_height) {
     JSAMPROW row = PixelAddress(b, 0, b->height - 1 - static_cast<int>(w->info.next_scanline));
@@ -620,12 +627,15 @@ int ReadWholeFile(const char* path, uint8_t** data, size_t* size) {
   return ZT_OK;
 }
 
-// Writes a block to a file, replacing it; a failed write removes the partial file.
+// Writes a block to a file, replacing it; a failed write removes the partial file (only when
+// it is a regular file: a device or pipe named by the caller is never removed).
 int WriteWholeFile(const char* path, const uint8_t* data, size_t size) {
   const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, kNewFileMode);
   if (fd < 0) return ztReturnError(ZT_ERR_IMAGE_SAVE);
   const int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  struct stat info;
+  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   size_t done = 0;
   while (done < size) {
     const ssize_t put = write(fd, data + done, size - done);
@@ -634,7 +644,7 @@ int WriteWholeFile(const char* path, const uint8_t* data, size_t size) {
   }
   const bool closed = close(fd) == 0;
   if (done != size || !closed) {
-    unlink(path);
+    if (regular) unlink(path);
     return ztReturnError(ZT_ERR_IMAGE_SAVE);
   }
   return ZT_OK;

@@ -1,6 +1,6 @@
 // backend_draw.cpp - the image back end's drawing: points, lines, rectangles, circles and text.
-// Cairo renders each shape as a coverage mask (A8, over ztMalloc memory) in bands of rows, so
-// that even a shape covering a huge bitmap needs only a small mask; the back end then paints
+// Cairo renders each shape as a coverage mask (A8, over ztMalloc memory) in tiles, so that
+// even a shape covering a huge bitmap needs only a small mask; the back end then paints
 // the colour into the covered pixels of whatever type the bitmap has. Shapes are drawn without
 // antialiasing, so covered pixels get exactly the colour. Text faces come from fontconfig
 // ("Arial" by default), and underline and strike-out bars use the face's own metrics read
@@ -25,7 +25,8 @@ namespace {
 
 // ---- Constants ----------------------------------------------------------------------------
 
-constexpr long kMaskBandBytes = 1L << 22;       // largest mask band (4 MiB)
+constexpr long kMaskTileBytes = 1L << 22;       // largest mask tile (4 MiB)
+constexpr int kMaskTileWidth = 4096;            // widest mask tile
 constexpr double kPixelCentre = 0.5;            // offset of a pixel's centre from its corner
 constexpr double kRegionMargin = 2.0;           // pixels added around a shape's box
 constexpr double kDegreesToRadians = 0.017453292519943295;
@@ -80,8 +81,8 @@ bool ClipRegion(const Bitmap* bitmap, double x0, double y0, double x1, double y1
   return true;
 }
 
-// Paints a colour into the pixels of one band as the mask covers them.
-void PaintBand(Bitmap* bitmap, const uint8_t* mask, int maskStride, int x0, int y0, int width,
+// Paints a colour into the pixels of one tile as the mask covers them.
+void PaintTile(Bitmap* bitmap, const uint8_t* mask, int maskStride, int x0, int y0, int width,
                int rows, Color color) {
   for (int row = 0; row < rows; ++row) {
     const uint8_t* coverage = mask + static_cast<size_t>(row) * maskStride;
@@ -95,37 +96,44 @@ void PaintBand(Bitmap* bitmap, const uint8_t* mask, int maskStride, int x0, int 
   }
 }
 
-// Renders a shape band by band into an A8 mask and paints the colour where it covers.
+// Renders a shape tile by tile into an A8 mask and paints the colour where it covers. Tiles
+// are at most kMaskTileWidth wide (cairo surfaces stop at 32767 pixels a side) and at most
+// kMaskTileBytes large.
 int PaintShape(Bitmap* bitmap, const Region& region, ShapeFunction draw, const void* shape,
                Color color, cairo_antialias_t antialias) {
-  const int maskStride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, region.width);
+  const int tileWidth = region.width < kMaskTileWidth ? region.width : kMaskTileWidth;
+  const int maskStride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, tileWidth);
   if (maskStride <= 0) return ztReturnError(ZT_ERR_INVALID_ARG);
-  int bandRows = static_cast<int>(kMaskBandBytes / maskStride);
-  if (bandRows < 1) bandRows = 1;
-  if (bandRows > region.height) bandRows = region.height;
-  uint8_t* mask = static_cast<uint8_t*>(ztMalloc(maskStride * bandRows));
+  int tileRows = static_cast<int>(kMaskTileBytes / maskStride);
+  if (tileRows > region.height) tileRows = region.height;
+  uint8_t* mask = static_cast<uint8_t*>(ztMalloc(maskStride * tileRows));
   if (mask == nullptr) return ztReturnError(ZT_ERR_ALLOC);
 
   int result = ZT_OK;
-  for (int bandY = region.y; bandY < region.y + region.height && result == ZT_OK; bandY += bandRows) {
-    const int rows = bandRows < region.y + region.height - bandY ? bandRows : region.y + region.height - bandY;
-    std::memset(mask, 0, static_cast<size_t>(maskStride) * rows);
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(mask, CAIRO_FORMAT_A8, region.width, rows, maskStride);
-    cairo_t* cr = cairo_create(surface);
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
-      result = ztReturnError(ZT_ERR_ALLOC);
-    } else {
-      cairo_translate(cr, -region.x, -bandY);
-      cairo_set_antialias(cr, antialias);
-      cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 1.0);
-      draw(cr, shape);
-      cairo_surface_flush(surface);
-      if (cairo_status(cr) == CAIRO_STATUS_NO_MEMORY) result = ztReturnError(ZT_ERR_ALLOC);
+  const int regionTop = region.y + region.height;
+  const int regionRight = region.x + region.width;
+  for (int tileY = region.y; tileY < regionTop && result == ZT_OK; tileY += tileRows) {
+    const int rows = tileRows < regionTop - tileY ? tileRows : regionTop - tileY;
+    for (int tileX = region.x; tileX < regionRight && result == ZT_OK; tileX += tileWidth) {
+      const int columns = tileWidth < regionRight - tileX ? tileWidth : regionRight - tileX;
+      std::memset(mask, 0, static_cast<size_t>(maskStride) * rows);
+      cairo_surface_t* surface =
+          cairo_image_surface_create_for_data(mask, CAIRO_FORMAT_A8, columns, rows, maskStride);
+      cairo_t* cr = cairo_create(surface);
+      if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+        result = ztReturnError(ZT_ERR_ALLOC);
+      } else {
+        cairo_translate(cr, -tileX, -tileY);
+        cairo_set_antialias(cr, antialias);
+        cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 1.0);
+        draw(cr, shape);
+        cairo_surface_flush(surface);
+        if (cairo_status(cr) == CAIRO_STATUS_NO_MEMORY) result = ztReturnError(ZT_ERR_ALLOC);
+      }
+      cairo_destroy(cr);
+      cairo_surface_destroy(surface);
+      if (result == ZT_OK) PaintTile(bitmap, mask, maskStride, tileX, tileY, columns, rows, color);
     }
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    if (result == ZT_OK) PaintBand(bitmap, mask, maskStride, region.x, bandY, region.width, rows, color);
   }
   ztFree(mask);
   return result;
@@ -203,7 +211,7 @@ void FillPixels(Bitmap* bitmap, long long x0, long long y0, long long x1, long l
 
 // ---- Text ---------------------------------------------------------------------------------
 
-// Everything a band needs to set one text run.
+// Everything a tile needs to set one text run.
 struct TextShape {
   cairo_font_face_t* face;
   cairo_font_options_t* options;
@@ -505,7 +513,7 @@ void InitTextStyle(TextStyle* style) {
   style->antialias = 1;
 }
 
-// Matches the face, measures the run, then paints it band by band.
+// Matches the face, measures the run, then paints it tile by tile.
 int DrawText(Bitmap* bitmap, int x, int y, const char* text, const TextStyle* style,
              const Color* color) {
   if (!BitmapUsable(bitmap) || text == nullptr || color == nullptr) {

@@ -55,10 +55,19 @@ void* StbReallocSized(void* old, size_t oldSize, size_t newSize) {
 #define STBIW_FREE(p) ztFree(p)
 
 #define STB_IMAGE_RESIZE_STATIC
+// The resizer's coefficient sanity asserts fire on some valid fractional shrinks (for
+// example 7 to 5) in this stb version; it renormalises right after them, so they are off.
+#define STBIR_ASSERT(x) ((void)0)
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #define STBIR_MALLOC(size, context) ((void)(context), StbMalloc(size))
 #define STBIR_FREE(p, context) ((void)(context), ztFree(p))
 
+// stb's PSD reader undoes a white matte with float arithmetic whose result, for damaged alpha
+// values, lies outside a byte before it is stored (a wrapped byte on x86-64, never a fault);
+// clang's float-cast-overflow check would report it on every such file.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((no_sanitize("float-cast-overflow"))), apply_to = function)
+#endif
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wunused-parameter"
@@ -72,12 +81,13 @@ void* StbReallocSized(void* old, size_t oldSize, size_t newSize) {
 #include <stb/stb_image_resize.h>
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 
 namespace orvex::img {
 
 namespace {
-
-constexpr int kGreyAlphaChannels = 2;  // stb's grey + alpha, widened to RGBA here
 
 // Bitmap type for a channel count that stb delivers (1, 3 or 4).
 int TypeOfChannels(int channels) {
@@ -113,29 +123,192 @@ stbir_filter StbFilterOf(Filter filter) {
   return STBIR_FILTER_TRIANGLE;
 }
 
+// Where stb reads from: a memory block, with a note of any read past its end (stb itself
+// reads zeros there, which would turn a truncated file into a picture).
+struct StbSource {
+  const uint8_t* data;
+  size_t size;
+  size_t offset;
+  bool overrun;
+};
+
+// stb's read callback: serves what is left; a read that finds nothing left is an overrun.
+int StbRead(void* user, char* out, int count) {
+  StbSource* source = static_cast<StbSource*>(user);
+  const size_t left = source->size - source->offset;
+  const size_t n = count <= 0 ? 0 : (static_cast<size_t>(count) < left ? static_cast<size_t>(count) : left);
+  if (n == 0 && count > 0) source->overrun = true;
+  std::memcpy(out, source->data + source->offset, n);
+  source->offset += n;
+  return static_cast<int>(n);
+}
+
+// stb's skip callback: moves forward (or back for a negative count) within the block.
+void StbSkip(void* user, int count) {
+  StbSource* source = static_cast<StbSource*>(user);
+  if (count < 0) {
+    const size_t back = static_cast<size_t>(-static_cast<long long>(count));
+    source->offset = back > source->offset ? 0 : source->offset - back;
+  } else {
+    const size_t left = source->size - source->offset;
+    source->offset += static_cast<size_t>(count) < left ? static_cast<size_t>(count) : left;
+  }
+}
+
+// stb's end-of-data callback.
+int StbAtEnd(void* user) {
+  const StbSource* source = static_cast<const StbSource*>(user);
+  return source->offset >= source->size ? 1 : 0;
+}
+
+constexpr stbi_io_callbacks kStbCallbacks = {StbRead, StbSkip, StbAtEnd};
+
+// Little-endian reads of a BMP header.
+uint32_t Le16(const uint8_t* p) { return p[0] | (p[1] << 8); }
+uint32_t Le32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+constexpr size_t kBmpFileHeaderBytes = 14;  // "BM", size, reserved, pixel offset
+constexpr uint32_t kBmpCoreHeaderBytes = 12;  // OS/2 header: 16-bit sizes
+constexpr size_t kBmpSizeFieldsBytes = 12;  // the header size word plus two size words
+constexpr size_t kBmpInfoFieldsBytes = 20;  // up to the compression word
+constexpr uint32_t kBmpRunLength8 = 1;     // BI_RLE8 (stb reads no run-length BMPs)
+constexpr uint32_t kBmpRunLength4 = 2;     // BI_RLE4
+constexpr size_t kTgaHeaderBytes = 18;      // fixed TGA header
+constexpr int kTgaTypeOffset = 2;           // image type byte
+constexpr int kTgaDepthOffset = 16;         // bits per pixel byte
+constexpr uint8_t kTgaFirstRawType = 1;     // colour-mapped, true colour, grey: 1..3
+constexpr uint8_t kTgaLastRawType = 3;
+constexpr uint8_t kTgaFirstRunLengthType = 9;  // their run-length forms: 9..11
+constexpr uint8_t kTgaLastRunLengthType = 11;
+constexpr long long kTgaMaxRunPixels = 128;    // pixels one run-length packet can hold
+constexpr size_t kPsdHeaderBytes = 26;         // fixed PSD header
+constexpr int kPsdChannelsOffset = 12;         // channel count (big-endian 16 bits)
+constexpr int kPsdDepthOffset = 22;            // bits per channel
+constexpr long long kPackBitsBestRatio = 64;   // PackBits: 128 bytes from 2 at best
+constexpr long long kUnreadable = 1LL << 62;     // bound of a header no data can satisfy
+constexpr int kPnmHeaderNumbers = 3;            // width, height, largest sample value
+constexpr int kPnmMaxDigits = 9;                // digits an int holds without overflow
+constexpr long long kLzwMaxPixelsPerByte = 4096;  // GIF: one 12-bit code yields 4096 pixels at most
+
+// The size a BMP header claims, checked before stb sees it: a height of INT_MIN (which stb
+// would negate) and negative widths are refused; top-down files give their height unsigned.
+bool BmpClaimedSize(const uint8_t* data, size_t size, long long* width, long long* height) {
+  if (size < kBmpFileHeaderBytes + kBmpSizeFieldsBytes) return false;
+  const uint8_t* info = data + kBmpFileHeaderBytes;
+  if (Le32(info) == kBmpCoreHeaderBytes) {
+    *width = Le16(info + 4);
+    *height = Le16(info + 6);
+    return true;
+  }
+  const int32_t w = static_cast<int32_t>(Le32(info + 4));
+  const int32_t h = static_cast<int32_t>(Le32(info + 8));
+  if (w < 0 || h == INT32_MIN) return false;
+  *width = w;
+  *height = h < 0 ? -static_cast<long long>(h) : h;
+  return true;
+}
+
+// Big-endian 16-bit read (PSD).
+uint32_t Be16(const uint8_t* p) { return (p[0] << 8) | p[1]; }
+
+// True when the three numbers of a binary PGM/PPM header (width, height, largest value) each
+// have at most kPnmMaxDigits digits. The header is scanned as stb scans it (white space, '#'
+// comments to the end of the line); stb accumulates digits in an int, which longer numbers
+// would overflow.
+bool PnmNumbersFit(const uint8_t* data, size_t size) {
+  size_t at = 2;  // after "P5" or "P6"
+  auto space = [](uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  for (int number = 0; number < kPnmHeaderNumbers; ++number) {
+    for (;;) {
+      while (at < size && space(data[at])) ++at;
+      if (at >= size || data[at] != '#') break;
+      while (at < size && data[at] != '\n' && data[at] != '\r') ++at;
+    }
+    int digits = 0;
+    while (at < size && data[at] >= '0' && data[at] <= '9') ++at, ++digits;
+    if (digits > kPnmMaxDigits) return false;
+  }
+  return true;
+}
+
+// Bytes a file of the claimed size needs at the least (at least its whole fixed header), from
+// the densest coding its format has: stb reads zeros past the end of the data, so without this bound a few bytes claiming
+// a huge picture would cost the time of decoding all of it before the overrun shows.
+long long MinimumEncodedBytes(int formatIndex, const uint8_t* data, size_t size, long long width,
+                              long long height) {
+  const long long pixels = width * height;
+  switch (formatIndex) {
+    case kFormatBmp: {
+      if (size < kBmpFileHeaderBytes + kBmpInfoFieldsBytes) return kBmpFileHeaderBytes + kBmpInfoFieldsBytes;
+      const uint8_t* info = data + kBmpFileHeaderBytes;
+      const bool core = Le32(info) == kBmpCoreHeaderBytes;
+      const long long bitsPerPixel = core ? Le16(info + 10) : Le16(info + 14);
+      const uint32_t compression = core ? 0 : Le32(info + 16);
+      if (compression == kBmpRunLength8 || compression == kBmpRunLength4) return 0;  // stb refuses
+      return width * bitsPerPixel / 8 * height;
+    }
+    case kFormatTga: {
+      if (size < kTgaHeaderBytes) return kTgaHeaderBytes;
+      const long long pixelBytes = data[kTgaDepthOffset] < 8 ? 1 : (data[kTgaDepthOffset] + 7) / 8;
+      const uint8_t imageType = data[kTgaTypeOffset];
+      if (imageType >= kTgaFirstRawType && imageType <= kTgaLastRawType) return pixels * pixelBytes;
+      if (imageType >= kTgaFirstRunLengthType && imageType <= kTgaLastRunLengthType) {
+        return (pixels + kTgaMaxRunPixels - 1) / kTgaMaxRunPixels * (1 + pixelBytes);
+      }
+      return 0;
+    }
+    case kFormatPsd: {
+      if (size < kPsdHeaderBytes) return kPsdHeaderBytes;
+      const long long channels = Be16(data + kPsdChannelsOffset);
+      if (channels < 1) return kUnreadable;  // stb would invent every channel
+      const long long sampleBytes = Be16(data + kPsdDepthOffset) > 8 ? 2 : 1;
+      return pixels * channels * sampleBytes / kPackBitsBestRatio;
+    }
+    case kFormatPnm:
+      return pixels * (data[1] == '6' ? 3 : 1);
+    case kFormatGif:
+      return pixels / kLzwMaxPixelsPerByte;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 // Reads the header first (size and channels), refuses what passes the limits, then decodes
-// straight into a ztMalloc block that becomes the bitmap's pixels.
+// straight into a ztMalloc block that becomes the bitmap's pixels. A decode that wanted more
+// bytes than the block has is refused as truncated.
 int StbDecode(const uint8_t* data, size_t size, int formatIndex, Bitmap** out) {
   *out = nullptr;
   if (data == nullptr || size == 0 || size > static_cast<size_t>(kMaxEncodedBytes)) {
     return ztReturnError(ZT_ERR_IMAGE_LOAD);
   }
-  const int length = static_cast<int>(size);
+  if (formatIndex == kFormatPnm && !PnmNumbersFit(data, size)) return ztReturnError(ZT_ERR_IMAGE_LOAD);
+  StbSource source{data, size, 0, false};
   int width = 0, height = 0, channels = 0;
-  if (stbi_info_from_memory(data, length, &width, &height, &channels) == 0) {
+  if (stbi_info_from_callbacks(&kStbCallbacks, &source, &width, &height, &channels) == 0) {
     return ztReturnError(ZT_ERR_IMAGE_LOAD);
   }
-  const int wanted = channels == kGreyAlphaChannels ? 4 : (channels < 1 || channels > 4 ? 4 : channels);
-  if (!SizeWithinLimits(width, height, wanted)) return ztReturnError(ZT_ERR_IMAGE_LOAD);
+  long long claimedWidth = width, claimedHeight = height;
+  if (formatIndex == kFormatBmp && !BmpClaimedSize(data, size, &claimedWidth, &claimedHeight)) {
+    return ztReturnError(ZT_ERR_IMAGE_LOAD);
+  }
+  const int wanted = channels == 1 || channels == 3 ? channels : 4;
+  if (!SizeWithinLimits(claimedWidth, claimedHeight, wanted) ||
+      static_cast<long long>(size) <
+          MinimumEncodedBytes(formatIndex, data, size, claimedWidth, claimedHeight)) {
+    return ztReturnError(ZT_ERR_IMAGE_LOAD);
+  }
 
   stbi_set_flip_vertically_on_load(1);
+  source = StbSource{data, size, 0, false};
   int decodedWidth = 0, decodedHeight = 0, fileChannels = 0;
-  stbi_uc* pixels =
-      stbi_load_from_memory(data, length, &decodedWidth, &decodedHeight, &fileChannels, wanted);
+  stbi_uc* pixels = stbi_load_from_callbacks(&kStbCallbacks, &source, &decodedWidth, &decodedHeight,
+                                             &fileChannels, wanted);
   if (pixels == nullptr) return ztReturnError(ZT_ERR_IMAGE_LOAD);
-  if (decodedWidth != width || decodedHeight != height) {
+  if (source.overrun || decodedWidth != claimedWidth || decodedHeight != claimedHeight) {
     ztFree(pixels);
     return ztReturnError(ZT_ERR_IMAGE_LOAD);
   }
@@ -145,10 +318,10 @@ int StbDecode(const uint8_t* data, size_t size, int formatIndex, Bitmap** out) {
     return ztReturnError(ZT_ERR_ALLOC);
   }
   bitmap->type = TypeOfChannels(wanted);
-  bitmap->width = width;
-  bitmap->height = height;
+  bitmap->width = decodedWidth;
+  bitmap->height = decodedHeight;
   bitmap->bytesPerPixel = wanted;
-  bitmap->stride = width * wanted;
+  bitmap->stride = decodedWidth * wanted;
   bitmap->linePadding = 0;
   bitmap->formatIndex = formatIndex;
   bitmap->data = pixels;

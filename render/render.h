@@ -1,14 +1,59 @@
-// render.h - internal interface of the render state: pass-list helpers shared by the
-// material's destructor and the pass-list functions.
+// render.h - internal interface of the rendering subsystem: pass-list helpers shared by the
+// material's destructor and the pass-list functions, fog around a subtree, the bounding-box
+// renderer the geometry renderers fall back on, the world drawing and counting walk of a 3D
+// viewport, and the points where drawing of other subsystems is reached.
 #pragma once
 
 #include "core/core.h"
 
 namespace orvex {
 
+// ---- Materials and passes -----------------------------------------------------------------
+
 // True when pass is one of the elements of the list (walks at most head->count elements).
 bool PassInList(const ztOsrListD* head, const ztOsrD* pass);
 // Frees every pass of a list (each through its destructor) and leaves the head empty.
 void ReleasePasses(ztOsrListD* head);
+
+// ---- Fog ----------------------------------------------------------------------------------
+
+// Applies an enabled fog record and switches fog on; null or disabled fog does nothing.
+void BindFog(const ztFogD* fog);
+// Switches fog off after the subtree of an enabled fog record; otherwise does nothing.
+void UnBindFog(const ztFogD* fog);
+
+// ---- Bounding-box renderer ----------------------------------------------------------------
+
+// Draws a node body's bounds as a solid box in the first pass of the body's material (or
+// the controller's current material when the body has none): binds the pass's blend block
+// and colours, leaves the colours bound and unbinds the blend block. Textured with the
+// pass's first texture when its frontFlags have ZT_PASS_TEXTURED_BOX. Nothing without a
+// controller, a material or a pass.
+void RenderBoundingBox(const ztNodeBodyD* body);
+
+// ---- Frame --------------------------------------------------------------------------------
+
+// Object nodes drawn or counted one inside the other at most: deeper nesting (only a cycle of
+// links gets there) is skipped.
+inline constexpr int kMaxNodeDepth = 1024;
+
+// Recomputes the transparent flag of every material of the current engine instance from
+// its first pass (a material without passes keeps its flag).
+void UpdateMaterialFlags();
+// The counting walk of a world for a 3D viewport: every visited node's transparent count
+// and every group face's transparent field; the world's count becomes the scene's.
+void CountWorld(ztWorldD* world, const ztViewPortD* viewport);
+// Draws a world for a viewport with the given render flags: diagnostics, ambient light,
+// world lights, the camera's view placement, the world's placement and the viewport's scene.
+void RenderWorld(ztWorldD* world, ztViewPortD* viewport, unsigned flags);
+
+// ---- Drawing of other subsystems ----------------------------------------------------------
+
+// Draws the 2D content of a visible 2D viewport: its sprites, quad sprites and callbacks.
+void DrawViewPort2D(ztEngineD* engine, ztViewPortD* viewport);
+// Draws each animated ground of a viewport's ground list, in list order.
+void DrawXGroundList(ztXGroundListD* grounds);
+// Draws a world's diagnostic overlay for the current viewport (opaque pass only).
+void DrawWorldDiagnostics(ztWorldD* world, unsigned flags);
 
 }  // namespace orvex

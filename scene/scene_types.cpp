@@ -1,6 +1,7 @@
 // scene_types.cpp - type table of the scene nodes: worlds, scene, object and model nodes and
 // the bounds element. Destructors release what a node owns; children stay in the database.
 #include "core/core.h"
+#include "scene/scene.h"
 
 namespace {
 
@@ -73,25 +74,12 @@ void ObjectRelease(void* rec) {
   FreeStrings(o->name, o->userStrings);
 }
 
-// The content type a model kind owns, or 0 when the kind releases nothing.
-int ContentTypeOfKind(int kind) {
-  switch (kind) {
-    case ZT_MODEL_TRIANGLES: return ZT_TYPE_TRIANGLES;
-    case ZT_MODEL_TRIANGLES_INDEP: return ZT_TYPE_TRIANGLES_INDEP;
-    case ZT_MODEL_TRIANGLE_STRIP: return ZT_TYPE_TRIANGLE_STRIP;
-    case ZT_MODEL_PATCH: return ZT_TYPE_PATCH_MODEL;
-    case ZT_MODEL_PARTICLES: return ZT_TYPE_PARTICLE_SYSTEM;
-    default: return 0;
-  }
-}
-
 // Model node: its transform, its content by kind and its strings.
 void ModelRelease(void* rec) {
   ztModelNodeD* m = static_cast<ztModelNodeD*>(rec);
   ztDelete(ZT_TYPE_TRANSFORM, m->body.transform);
   m->body.transform = nullptr;
-  int contentType = ContentTypeOfKind(m->modelKind);
-  if (contentType != 0 && m->content != nullptr) ztDelete(contentType, m->content);
+  orvex::ReleaseModelContent(m->modelKind, m->content);
   m->content = nullptr;
   FreeStrings(m->name, m->userStrings);
 }

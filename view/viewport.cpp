@@ -120,7 +120,8 @@ ZT_API int ztVPSub(ztViewPortListD* list, ztViewPortD* vp) {
   if (!Holds(list, vp)) return ztReturnError(ZT_ERR_INVALID_ARG);
   int result = orvex::ListRemove(list, vp, &ztViewPortD::next, &ztViewPortD::previous);
   if (result != ZT_OK) return result;
-  if (list->count == 0) list->current = nullptr;
+  // A removed viewport is no longer anyone's current one: the host may delete it next.
+  if (list->count == 0 || list->current == vp) list->current = nullptr;
   return ZT_OK;
 }
 

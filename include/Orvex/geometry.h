@@ -2,9 +2,13 @@
  * faces, triangle strips, Bezier patch models and the parameter records of primitives and
  * model conversion (included by Orvex.h).
  *
- * The attach functions take the model body of a model node (&model->body: the model node
- * less its slot and type words) and fill its geometry slot: model kind, content and render
- * callback. The model owns the content from then on. */
+ * The attach functions take the model node itself (ztModelNodeD*, as the library's own
+ * callers pass it) and fill its geometry slot: model kind, content and render callback. The
+ * model owns the content from then on.
+ *
+ * Damaged indices: a face with a corner index at or beyond vertexCount, or a group-face entry
+ * at or beyond faceCount, is skipped by every operation of the library (it is never read
+ * through); such a face gets zero normals. Negative counts count as empty records. */
 #ifndef ORVEX_SECTION_GEOMETRY_H
 #define ORVEX_SECTION_GEOMETRY_H
 
@@ -14,6 +18,7 @@ ZT_EXTERN_C_BEGIN
 
 #define ZT_NORMAL_SCALE_DEFAULT 1.0f   /* ztNormalParamsD.scale at creation */
 #define ZT_SMOOTH_ANGLE_DEFAULT 60.0f  /* ztNormalParamsD.smoothAngle at creation, degrees */
+#define ZT_SMOOTH_ANGLE_MAX 99.0f      /* smoothAngle 0 to this: crease-angle smoothing; else plain averaging */
 
 /* Normal parameters embedded in every triangle record. */
 typedef struct ztNormalParamsD {
@@ -247,6 +252,8 @@ ZT_API ztGroupFaceD* ztCreateGroupFace(int n);
 ZT_API void ztAddGroupFace(ztGroupFaceListD* list, ztGroupFaceD* group);
 /* Writes the primitive parameter defaults; nothing for null. */
 ZT_API void ztInitPrimitiveParams(ztPrimitiveParamsD* p);
+/* Fills a model with a generated box, quad, plane or tessellated box (defaults for null p); 1, or -100/-120/-1000. */
+ZT_API int ztAddPrimitive(ztModelNodeD* model, const ztPrimitiveParamsD* p);
 
 ZT_EXTERN_C_END
 

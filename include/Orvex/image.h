@@ -72,6 +72,83 @@ ZT_API void ztInitCreateImageParams(ztCreateImageParamsD* params);
 /* Fills the save options with their defaults; null does nothing. */
 ZT_API void ztInitSaveImageOptions(ztSaveImageOptionsD* options);
 
+/* Flags of ztCreateImage and ztCreateFilledImage. */
+#define ZT_IMAGE_NOT_IN_DATABASE 0x1u        /* do not add the image to the engine's database */
+#define ZT_IMAGE_MIRROR 0x4000u              /* mirror a loaded image top to bottom */
+#define ZT_IMAGE_NO_MIRROR 0x8000u           /* do not mirror (wins over ZT_IMAGE_MIRROR) */
+#define ZT_IMAGE_SCRAMBLED 0x40000000u       /* the file or stream content is scrambled */
+
+/* Load flags (ztImageD.loadFlags): the size rule applied when pixels are loaded. */
+#define ZT_IMAGE_LOAD_ROUND_DOWN 0x1         /* each side down to a power of two; quick resize */
+#define ZT_IMAGE_LOAD_ROUND_NEAREST 0x2      /* each side to the nearer power of two (wins) */
+#define ZT_IMAGE_LOAD_ROUND_UP 0x4           /* each side up to a power of two */
+#define ZT_IMAGE_LOAD_NO_CLAMP 0x8           /* keep sides beyond the card's maximum texture size */
+#define ZT_IMAGE_LOAD_KEEP_SIZE 0x40000000   /* any size the card shows (non-power-of-two cards) */
+
+/* Modes of ztScaleImage (the low three bits are ignored). */
+#define ZT_IMAGE_SCALE_QUICK 64              /* nearest pixel */
+#define ZT_IMAGE_SCALE_BILINEAR 128          /* bilinear */
+#define ZT_IMAGE_SCALE_TRIANGLE 256          /* bilinear as well */
+#define ZT_IMAGE_SCALE_BELL 512              /* smooth cubic */
+#define ZT_IMAGE_SCALE_BSPLINE 1024          /* cubic B-spline */
+#define ZT_IMAGE_SCALE_LANCZOS 2048          /* the sharpest filter */
+#define ZT_IMAGE_SCALE_MITCHELL 4096         /* Mitchell-Netravali cubic */
+
+/* Creates an image as the parameters say (blank, from a file, a stream or scrambled content);
+ * null on failure with the error code in params->error; null params give null. */
+ZT_API ztImageD* ztCreateImageXt(ztCreateImageParamsD* params);
+/* Creates a blank (zero) image of a size and format, with ZT_IMAGE_... flags; null on failure. */
+ZT_API ztImageD* ztCreateImage(int width, int height, int format, unsigned flags);
+/* Creates an image from a file, added to the current engine's database; null on failure. */
+ZT_API ztImageD* ztCreateImageFromFile(const char* fileName);
+/* Creates an image filled with a colour (4 bytes r, g, b, a; null: opaque black); null on
+ * failure. */
+ZT_API ztImageD* ztCreateFilledImage(int width, int height, int format, const uint8_t* color,
+                                     unsigned flags);
+/* Loads a stream's image into a record (replacing its pixels, sized by its load flags); 1,
+ * -100 for a null argument, or -30 (the record is unchanged). */
+ZT_API int ztLoadImage(ztStreamD* stream, ztImageD* image);
+/* ztLoadImage from a file. */
+ZT_API int ztLoadImageFile(const char* fileName, ztImageD* image);
+/* Saves an image to a file in the format of its extension (PNG without one); options may be
+ * null. 1, -100 for a null name or image, or -32. */
+ZT_API int ztSaveImageFile(const char* fileName, ztImageD* image,
+                           const ztSaveImageOptionsD* options);
+/* 1 when the image's format has alpha (70, 65, 40, 50), else 0 (also for null). */
+ZT_API int ztImageGotAlpha(const ztImageD* image);
+/* Adds one to the change counter: a texture showing the image uploads it again. */
+ZT_API void ztNotifyImageChanged(ztImageD* image);
+/* Sets the pixel at (x, y) (row 0 at the bottom) to a colour (4 bytes); 0, or a negative
+ * code for a null argument or a pixel outside the image. */
+ZT_API int ztSetPixelImage(ztImageD* image, int x, int y, const uint8_t* color);
+/* Writes the colour of pixel (x, y) as r, g, b, a into color (0, 0, 0, 0 for a pixel outside
+ * the image); returns color. */
+ZT_API uint8_t* ztGetPixelImage(ztImageD* image, int x, int y, uint8_t* color);
+/* Draws a line width pixels wide (colour null: opaque black), clipped; 0, or a negative code. */
+ZT_API int ztDrawLineImage(ztImageD* image, int x0, int y0, int x1, int y1, int width,
+                           const uint8_t* color);
+/* Draws a rectangle (x, y: lower-left corner) with a line and a fill colour (either null:
+ * none), clipped; 0, or a negative code. */
+ZT_API int ztDrawRectangleImage(ztImageD* image, int x, int y, int width, int height,
+                                int lineWidth, const uint8_t* lineColor, const uint8_t* fillColor);
+/* Draws a circle about (x, y) with a line and a fill colour (either null: none), clipped; 0,
+ * or a negative code. */
+ZT_API int ztDrawCircleImage(ztImageD* image, int x, int y, int radius, int lineWidth,
+                             const uint8_t* lineColor, const uint8_t* fillColor);
+/* Draws text with its box's lower-left corner at (x, y) (font null: "Arial"; colour null:
+ * opaque white), then adds notify to the change counter. */
+ZT_API void ztDrawTextImage(ztImageD* image, int x, int y, const char* text, const char* fontName,
+                            int fontSize, int orientation, int italic, int bold, int strikeOut,
+                            int underline, int antialias, uint8_t notify, const uint8_t* color);
+/* Mirrors an image left to right; 1, or -100 for an image without pixels. */
+ZT_API int ztXMirrorImage(ztImageD* image);
+/* Mirrors an image top to bottom; 1, or -100 for an image without pixels. */
+ZT_API int ztYMirrorImage(ztImageD* image);
+/* Resizes an image with the filter of a mode (ZT_IMAGE_SCALE_...); 1, -100 or -120. */
+ZT_API int ztScaleImage(ztImageD* image, int width, int height, int mode);
+/* Converts an image to another pixel format; 1, -100 (no pixels or no such conversion) or -120. */
+ZT_API int ztConvertImage(ztImageD* image, int format);
+
 /* ---- Image filters ---------------------------------------------------------------------- */
 
 /* Parameters of the grey-level filters. */
@@ -88,6 +165,29 @@ typedef struct ztRGBToGrayScaleParamsD {
 
 /* Fills the grey-level filter parameters with their defaults; null does nothing. */
 ZT_API void ztInitRGBToGrayScaleParams(ztRGBToGrayScaleParamsD* params);
+
+/* Grey formulas of the filters (ztRGBToGrayScaleParamsD.method). */
+#define ZT_GREY_LUMINANCE 0                  /* (0.299 R + 0.587 G + 0.114 B) / 3 */
+#define ZT_GREY_AVERAGE 1                    /* (R + G + B) / 3 */
+#define ZT_GREY_WEIGHTED 2                   /* weighted mean with the parameters' weights */
+#define ZT_GREY_BRIGHTEST 3                  /* the largest of R, G, B */
+#define ZT_GREY_INVERTED 4                   /* (765 - R - G - B) / 3 */
+#define ZT_GREY_THRESHOLD 5                  /* alpha only: 0 up to the threshold, else inverted */
+#define ZT_GREY_CAPPED 6                     /* ztRgbToGrayInAlpha3: the average, at most 200 */
+
+/* ztRgbToGrayInAlphaXt with the defaults (the average). */
+ZT_API int ztRgbToGrayInAlpha(ztImageD* source, ztImageD* destination);
+/* ztRgbToGrayInAlphaXt with the defaults and a grey formula. */
+ZT_API int ztRgbToGrayInAlpha2(ztImageD* source, ztImageD* destination, int method);
+/* Writes the grey level of each source pixel into the destination's alpha (both format 70,
+ * the destination at least as large; they may be the same image); params may be null.
+ * 1, or -100. */
+ZT_API int ztRgbToGrayInAlphaXt(ztImageD* source, ztImageD* destination,
+                                const ztRGBToGrayScaleParamsD* params);
+/* As ztRgbToGrayInAlphaXt through the pixel operations, for images of any format; 1, or -100. */
+ZT_API int ztRgbToGrayInAlpha3(ztImageD* source, ztImageD* destination, int method);
+/* Paints a radial grey gradient: white at the centre, black at the corners, shaped by exponent. */
+ZT_API void ztCreateFlareImage(ztImageD* image, float exponent);
 
 /* ---- Textures --------------------------------------------------------------------------- */
 
@@ -155,6 +255,45 @@ typedef struct ztTextureParamsD {
 
 /* Fills the texture creation parameters with their defaults; null does nothing. */
 ZT_API void ztInitTextureParams(ztTextureParamsD* params);
+
+/* ---- Texture operations ----------------------------------------------------------------- */
+
+/* Flags of ztCreateTexture. */
+#define ZT_TEXTURE_CREATE_NOT_IN_DATABASE 0x1u  /* keep the texture and its image out of the database */
+#define ZT_TEXTURE_CREATE_MIRROR 0x4000u        /* mirror the loaded image top to bottom */
+#define ZT_TEXTURE_CREATE_NO_MIRROR 0x8000u     /* do not mirror (wins over ZT_TEXTURE_CREATE_MIRROR) */
+#define ZT_TEXTURE_CREATE_NO_RESIZE 0x10000u    /* load flags 0: keep the file's size */
+#define ZT_TEXTURE_CREATE_SCRAMBLED 0x40000000u /* the file's content is scrambled */
+
+/* ztTextureD.mipmapLevels: a full chain down to 1 x 1 (any negative value). */
+#define ZT_TEXTURE_MIPMAP_FULL_CHAIN (-1)
+/* Textures a multitexture block holds at most (one per texture unit). */
+#define ZT_MULTITEXTURE_USABLE 31
+
+/* Creates a texture as the parameters say: from a file, a stream, scrambled content or an
+ * existing image (params->image). Null for null params, no source, or an image that cannot be
+ * loaded; nothing is left behind then. An image made for a texture kept out of the database
+ * (or made with no current engine) belongs to the texture's owner, who deletes it
+ * (texture->image) after the texture. The GL object is made at the first bind. */
+ZT_API ztTextureD* ztCreateTextureXt(ztTextureParamsD* params);
+/* ztCreateTextureXt with the defaults, a file and flags (ZT_TEXTURE_CREATE_...); null on failure. */
+ZT_API ztTextureD* ztCreateTexture(const char* fileName, unsigned flags);
+/* Binds a texture to the active unit, uploading its image first when its change counter is
+ * not 0; applies the environment, coordinate generation and texture matrix. Null, or no
+ * current controller, does nothing. */
+ZT_API void ztBindTexture(ztTextureD* texture);
+/* Undoes a bind: identity texture matrix, coordinate generation off, texture name 0. */
+ZT_API void ztUnBindTexture(ztTextureD* texture);
+/* Empties a multitexture block (count and all 32 slots); 0, or -100 for null. */
+ZT_API int ztInitMultiTexture(ztMultiTextureD* block);
+/* Puts a texture in slot count and counts it, when it is not null and fewer than 31 are held. */
+ZT_API void ztAddTexture(ztMultiTextureD* block, ztTextureD* texture);
+/* Clears slot index (0 to 31) and counts one less (never below 0), held or not. */
+ZT_API void ztSubTexture(ztMultiTextureD* block, int index);
+/* Clears the first slot that holds the texture and counts one less; nothing when none does. */
+ZT_API void ztSubTextureP(ztMultiTextureD* block, ztTextureD* texture);
+/* Sets the block's count to the number of slots that hold a texture. */
+ZT_API void ztRefreshMultitextureNbr(ztMultiTextureD* block);
 
 ZT_EXTERN_C_END
 

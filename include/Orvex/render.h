@@ -88,6 +88,71 @@ ZT_API int ztAddOsr(ztOsrListD* head, ztOsrD* pass);
 /* Removes a pass from the list and frees it; -100 for null, an empty list or a foreign pass. */
 ZT_API int ztSubOsr(ztOsrListD* head, ztOsrD* pass);
 
+/* ==== Render state ======================================================================== */
+
+#define ZT_SHADING_UNLIT 0            /* shading mode: unlit, the diffuse colour as vertex colour */
+#define ZT_SHADING_DIFFUSE 10         /* shading mode: lit, diffuse material only */
+#define ZT_SHADING_MATERIAL 20        /* shading mode: lit, the full material */
+#define ZT_SHADING_MATERIAL_COLOR 30  /* shading mode: lit, full material with diffuse colour tracking */
+#define ZT_SHADING_AMBIENT_DIFFUSE 40 /* shading mode: lit, ambient-and-diffuse tracking (the default) */
+
+/* Switches the shading mode (ZT_SHADING_...); other values and no controller change nothing. */
+ZT_API void ztSetZentraShading(int mode);
+/* Switches normal normalisation on (glEnable(GL_NORMALIZE)). */
+ZT_API void ztEnableNormalize(void);
+/* Switches normal normalisation off (glDisable(GL_NORMALIZE)). */
+ZT_API void ztDisableNormalize(void);
+/* Applies a pass's colour block in the current shading mode; nothing before a mode is selected. */
+ZT_API void ztBindOsrDassec(ztOsrD* pass);
+/* Applies a blend block: depth writes on when keepDepthMask is 0, blend function and equation. */
+ZT_API void ztBindBlend(ztBlendD* b);
+/* Undoes a blend block: saved depth mask, blend function (GL_ONE, GL_ZERO), equation GL_FUNC_ADD. */
+ZT_API void ztUnBindBlend(ztBlendD* b);
+/* Binds the block's textures on units 0, 1, ... (at most the card's units), then unit 0 active. */
+ZT_API void ztBindMultiTexture(ztMultiTextureD* block);
+/* Unbinds the block's slots on their units, then makes unit 0 active. */
+ZT_API void ztUnBindMultiTexture(ztMultiTextureD* block);
+/* Binds a pass: colours, blend block, textures. */
+ZT_API void ztBindOsr(ztOsrD* pass);
+/* Unbinds a pass: textures, then blend block (colours stay). */
+ZT_API void ztUnBindOsr(ztOsrD* pass);
+/* Binds the blend block and textures of a material's first pass; nothing without a pass. */
+ZT_API void ztBindFirstMB(ztMaterialD* m);
+/* Unbinds the textures and blend block of a material's first pass; nothing without a pass. */
+ZT_API void ztUnBindFirstMB(ztMaterialD* m);
+/* Binds the index-th pass (0 = first) of a material when that pass exists and is enabled. */
+ZT_API void ztBindMaterial(ztMaterialD* m, int index);
+/* Unbinds the index-th pass of a material when that pass exists and is enabled. */
+ZT_API void ztUnBindMaterial(ztMaterialD* m, int index);
+
+/* ==== Frame rendering ===================================================================== */
+
+#define ZT_RENDER_AS_BOX 0x8000u                /* render flag: draw models as their bounding boxes */
+#define ZT_RENDER_AS_TEXTURED_BOX 0x10000u      /* render flag: draw models as boxes (textured box pass) */
+#define ZT_RENDER_BLENDED_PASS 0x10000000u      /* render flag set by ztRender: the blended pass */
+#define ZT_RENDER_OPAQUE_PASS 0x20000000u       /* render flag set by ztRender: the opaque pass */
+
+/* Draws one frame of an engine instance: clears, then every viewport in list order. No swap. */
+ZT_API void ztRender(ztEngineD* engine, unsigned flags);
+/* Draws a scene node and its subtree with the current modelview matrix; null does nothing. */
+ZT_API void ztRenderSceneNode(ztSceneNodeD* scene, unsigned flags);
+/* Draws an object node, its child objects, then its models; null does nothing. */
+ZT_API void ztRenderObjectNode(ztObjectNodeD* object, unsigned flags);
+/* Draws a model node through its override or render callback; null does nothing. */
+ZT_API void ztRenderModelNode(ztModelNodeD* model, unsigned flags);
+/* Places a transform: translate, rotate z, y, x, scale; pushes first when push is non-zero. */
+ZT_API void ztPlace(ztTransformD* t, int push);
+/* Places the translation of a transform only; pushes first when push is non-zero. */
+ZT_API void ztPlaceI(ztTransformD* t, int push);
+/* Places the rotations of a transform only (z, y, x); pushes first when push is non-zero. */
+ZT_API void ztPlaceR(ztTransformD* t, int push);
+/* Pops the matrix when t is not null and pop is non-zero. */
+ZT_API void ztUnPlace(ztTransformD* t, int pop);
+/* The same as ztUnPlace. */
+ZT_API void ztUnPlaceI(ztTransformD* t, int pop);
+/* The same as ztUnPlace. */
+ZT_API void ztUnPlaceR(ztTransformD* t, int pop);
+
 ZT_EXTERN_C_END
 
 #endif

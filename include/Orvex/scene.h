@@ -154,6 +154,66 @@ struct ztModelNodeD {
   ztModelNodeD* previous;     /* previous in the object's model list */
 };
 
+/* ==== Hierarchy operations ================================================================ */
+
+#define ZT_BOUNDING_NO_EFFECT 0x1u           /* bounding flag without effect */
+#define ZT_BOUNDING_BOUNDS 0x2u              /* compute the bounds (ztBoundsD) */
+#define ZT_BOUNDING_SPHERES 0x4u             /* compute the spheres from the bounds */
+#define ZT_BOUNDING_NO_PROPAGATION 0x100000u /* do not propagate to the ancestors */
+#define ZT_BOUNDING_ALL 0x7FFFFFFFu          /* every computation (the world does not propagate) */
+
+/* Bounds (flag 0x2) and spheres (0x4) of every scene and of the world; no propagation. */
+ZT_API void ztComputeBoundingWorld(ztWorldD* w, unsigned flags);
+/* Bounds and spheres of a scene's subtree, then the world's unless 0x100000 is set. */
+ZT_API void ztComputeBoundingSceneNode(ztSceneNodeD* s, unsigned flags);
+/* Bounds and spheres of an object's subtree, then its ancestors' unless 0x100000 is set. */
+ZT_API void ztComputeBoundingObjectNode(ztObjectNodeD* o, unsigned flags);
+/* A model's bounds and sphere, then from its parent object up unless 0x100000 is set. */
+ZT_API void ztComputeBoundingModelNode(ztModelNodeD* m, unsigned flags);
+
+/* Vertex normals of every model under a world. */
+ZT_API void ztComputeVertexNormalWorld(ztWorldD* w);
+/* Vertex normals of every model under a scene node. */
+ZT_API void ztComputeVertexNormalSceneNode(ztSceneNodeD* s);
+/* Vertex normals of every model under an object node, child objects first. */
+ZT_API void ztComputeVertexNormalObjectNode(ztObjectNodeD* o);
+/* Vertex normals of one model by its kind. */
+ZT_API void ztComputeVertexNormalModelNode(ztModelNodeD* m);
+
+/* Adds offset to every vertex position under a world; nothing for a null offset. */
+ZT_API void ztRealMoveWorld(ztWorldD* w, const ztVector3D* offset);
+/* Adds offset to every vertex position under a scene node. */
+ZT_API void ztRealMoveSceneNode(ztSceneNodeD* s, const ztVector3D* offset);
+/* Adds offset to every vertex position under an object node. */
+ZT_API void ztRealMoveObjectNode(ztObjectNodeD* o, const ztVector3D* offset);
+/* Adds offset to every vertex position of a model. */
+ZT_API void ztRealMoveModelNode(ztModelNodeD* m, const ztVector3D* offset);
+
+/* Multiplies every position under a world componentwise by factors; nothing for null factors. */
+ZT_API void ztRealScaleWorld(ztWorldD* w, const ztVector3D* factors);
+/* Multiplies every position under an object node componentwise by factors. */
+ZT_API void ztRealScaleObjectNode(ztObjectNodeD* o, const ztVector3D* factors);
+/* Multiplies every position of a model componentwise by factors. */
+ZT_API void ztRealScaleModelNode(ztModelNodeD* m, const ztVector3D* factors);
+
+/* Rotates the geometry under a world by three angles in degrees (kinds that rotate). */
+ZT_API void ztRealRotateWorld(ztWorldD* w, const ztVector3D* angles);
+/* Rotates the geometry under a scene node by three angles in degrees. */
+ZT_API void ztRealRotateSceneNode(ztSceneNodeD* s, const ztVector3D* angles);
+/* Rotates the geometry under an object node by three angles in degrees. */
+ZT_API void ztRealRotateObjectNode(ztObjectNodeD* o, const ztVector3D* angles);
+/* Rotates a model's geometry by three angles in degrees; kinds without rotation are unchanged. */
+ZT_API void ztRealRotateModelNode(ztModelNodeD* m, const ztVector3D* angles);
+
+/* Moves everything under a world by minus the centre of the world's bounds (as they stand). */
+ZT_API void ztRealCenterWorld(ztWorldD* w);
+/* Moves everything under a scene node by minus the centre of its bounds. */
+ZT_API void ztRealCenterSceneNode(ztSceneNodeD* s);
+/* Moves everything under an object node by minus the centre of its bounds. */
+ZT_API void ztRealCenterObjectNode(ztObjectNodeD* o);
+/* Moves a model's positions by minus the centre of its bounds. */
+ZT_API void ztRealCenterModelNode(ztModelNodeD* m);
+
 ZT_EXTERN_C_END
 
 #endif

@@ -81,6 +81,12 @@ ZT_API void ztSetActiveCamera(ztCameraListD* list, ztCameraD* camera);
 ZT_API void ztResetCamera(ztCameraD* camera);
 /* Restores the position saved by the first ztCameraV2R and clears the accumulators. */
 ZT_API void ztResetCameraToOriginalPosition(ztCameraD* camera);
+/* Looks at the centre of a bounding cube from its largest side / 1.1 on z, y up; resets the navigation. */
+ZT_API void ztPlaceCameraFromBCube(ztCameraD* camera, ztBoundsD* cube);
+/* Sets the target and the real target to the centre of a bounding cube. */
+ZT_API void ztPlaceCameraTargetFromBCube(ztCameraD* camera, ztBoundsD* cube);
+/* Computes the real eye, target and up from the navigation state; the first call saves the position. */
+ZT_API void ztCameraV2R(ztCameraD* camera);
 
 /* ==== Lights ============================================================================== */
 
@@ -222,8 +228,18 @@ ZT_API void ztVPSetOrder(ztViewPortD* vp, int order);
 ZT_API void ztVPSetOrderZCounter(ztViewPortD* vp, int order);
 /* Sets every order value and the counter to 0. */
 ZT_API void ztVPResetAllOrder(ztViewPortListD* list);
+/* Makes vp the current viewport and sets glViewport to its pixel rectangle (null: no current viewport). */
+ZT_API void ztVPSetCurrent(ztViewPortListD* list, ztViewPortD* vp);
 /* The list's current viewport, or null. */
 ZT_API ztViewPortD* ztVPGetCurrent(ztViewPortListD* list);
+/* Makes the first viewport current (glViewport); nothing for an empty list. */
+ZT_API void ztVPFirstIsCurrent(ztViewPortListD* list);
+/* Makes the last viewport current (glViewport); nothing for an empty list. */
+ZT_API void ztVPLastIsCurrent(ztViewPortListD* list);
+/* Makes the current viewport's next current, the first after the last; nothing without a current one. */
+ZT_API void ztVPNextIsCurrent(ztViewPortListD* list);
+/* Makes the current viewport's previous current, the last before the first; nothing without a current one. */
+ZT_API void ztVPPreviousIsCurrent(ztViewPortListD* list);
 /* Makes every viewport of the list invisible. */
 ZT_API void ztVPSetAllInvisible(ztViewPortListD* list);
 /* Makes every viewport invisible, then the listed ones (ending with a null) visible. */

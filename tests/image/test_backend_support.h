@@ -41,6 +41,10 @@ class BitmapHolder {
     bitmap_ = nullptr;
     return &bitmap_;
   }
+  void reset() {
+    img::FreeBitmap(bitmap_);
+    bitmap_ = nullptr;
+  }
   img::Bitmap* get() const { return bitmap_; }
   img::Bitmap* operator->() const { return bitmap_; }
 

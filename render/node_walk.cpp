@@ -1,0 +1,117 @@
+// node_walk.cpp - drawing a scene node, an object node and a model node with their subtrees:
+// each node switches its lights on around its placement, binds its fog, makes its material
+// current for its subtree and hands model nodes to their render callbacks. In the blended
+// pass, subtrees without blended content are skipped.
+#include "render/render.h"
+
+#include "view/view.h"
+
+namespace {
+
+int g_objectDepth = 0;  // object nodes being drawn, one inside the other
+
+// True when a node body is to be drawn: visible and both draw flags set.
+bool Drawable(const ztNodeBodyD& body) { return body.visible != 0 && body.drawFlagA != 0 && body.drawFlagB != 0; }
+
+// True when the render flags are those of the blended pass.
+bool BlendedPass(unsigned flags) { return (flags & ZT_RENDER_BLENDED_PASS) != 0; }
+
+// True for the model kinds that choose per face or per particle which pass draws them.
+bool ChoosesOwnPass(int kind) {
+  return kind == ZT_MODEL_TRIANGLES_INDEP || kind == ZT_MODEL_PARTICLES || kind == ZT_MODEL_HOST;
+}
+
+// Lights of frame 1, the placement, the fog and the lights of frame 2 of a node.
+void EnterNode(ztNodeBodyD& body, const ztFogD* fog) {
+  orvex::SetUpLights(&body.lights, ZT_LIGHT_FRAME_EYE);
+  ztPlace(body.transform, 1);
+  orvex::BindFog(fog);
+  orvex::SetUpLights(&body.lights, ZT_LIGHT_FRAME_OWNER);
+}
+
+// Undoes EnterNode in the reverse order.
+void LeaveNode(ztNodeBodyD& body, const ztFogD* fog) {
+  orvex::TearDownLights(&body.lights, ZT_LIGHT_FRAME_OWNER);
+  orvex::UnBindFog(fog);
+  ztUnPlace(body.transform, 1);
+  orvex::TearDownLights(&body.lights, ZT_LIGHT_FRAME_EYE);
+}
+
+// Draws the model node if its pass and flags allow; the current material is restored after.
+void RenderModel(ztZentraControlerD* c, ztModelNodeD* n, unsigned flags) {
+  if (BlendedPass(flags) && n->transparentCount < 1) return;
+  ztMaterialD* m0 = c->currentMaterial;
+  if (Drawable(n->body)) {
+    if (n->body.material != nullptr) c->currentMaterial = n->body.material;
+    const bool skipped = !ChoosesOwnPass(n->modelKind) &&
+                         (BlendedPass(flags) ? n->transparentCount == 0 : n->transparentCount != 0);
+    if (!skipped) {
+      EnterNode(n->body, nullptr);
+      if (n->overrideRender != nullptr) {
+        n->overrideRender(n, flags);
+      } else if (n->render != nullptr) {
+        n->render(n, flags);
+      }
+      LeaveNode(n->body, nullptr);
+    }
+  }
+  c->currentMaterial = m0;
+}
+
+// Draws an object node: its child objects, then its models, inside its lights and placement.
+void RenderObject(ztZentraControlerD* c, ztObjectNodeD* o, unsigned flags) {
+  if (o == nullptr) return;
+  if (BlendedPass(flags) && o->transparentCount < 1) return;
+  // Objects linked into a cycle (directly or through a particle system's attached objects)
+  // would otherwise be drawn without end.
+  if (g_objectDepth >= orvex::kMaxNodeDepth) return;
+  ++g_objectDepth;
+  ztMaterialD* m0 = c->currentMaterial;
+  if (Drawable(o->body)) {
+    EnterNode(o->body, o->fog);
+    c->currentMaterial = o->body.material != nullptr ? o->body.material : m0;
+    ztObjectNodeD* child = o->objects.first;
+    for (int i = 0; child != nullptr && i < o->objects.count; ++i, child = child->next) {
+      RenderObject(c, child, flags);
+    }
+    ztModelNodeD* model = o->models.first;
+    for (int i = 0; model != nullptr && i < o->models.count; ++i, model = model->next) RenderModel(c, model, flags);
+    LeaveNode(o->body, o->fog);
+  }
+  c->currentMaterial = m0;
+  --g_objectDepth;
+}
+
+}  // namespace
+
+// ---- Exported functions -------------------------------------------------------------------
+
+// Draws a scene node's objects inside its lights, placement and fog.
+ZT_API void ztRenderSceneNode(ztSceneNodeD* s, unsigned flags) {
+  ztZentraControlerD* c = orvex::CurrentController();
+  if (s == nullptr || c == nullptr) return;
+  if (BlendedPass(flags) && s->transparentCount < 1) return;
+  ztMaterialD* m0 = c->currentMaterial;
+  if (Drawable(s->body)) {
+    EnterNode(s->body, s->fog);
+    if (s->body.material != nullptr) c->currentMaterial = s->body.material;
+    ztObjectNodeD* o = s->objects.first;
+    for (int i = 0; o != nullptr && i < s->objects.count; ++i, o = o->next) RenderObject(c, o, flags);
+    LeaveNode(s->body, s->fog);
+  }
+  c->currentMaterial = m0;
+}
+
+// Draws an object node and its subtree.
+ZT_API void ztRenderObjectNode(ztObjectNodeD* o, unsigned flags) {
+  ztZentraControlerD* c = orvex::CurrentController();
+  if (c == nullptr) return;
+  RenderObject(c, o, flags);
+}
+
+// Draws one model node.
+ZT_API void ztRenderModelNode(ztModelNodeD* n, unsigned flags) {
+  ztZentraControlerD* c = orvex::CurrentController();
+  if (n == nullptr || c == nullptr) return;
+  RenderModel(c, n, flags);
+}

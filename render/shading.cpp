@@ -1,0 +1,159 @@
+// shading.cpp - the global shading modes: each brings the fixed-function material of both
+// faces to a known state and installs, in the controller, the function that applies a colour
+// block in that mode, with the vertex-colour and lighting words the renderers read. Also the
+// colour part of a pass and the normalisation switches.
+#include "render/render.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+// ---- Fixed colours of the mode set-up -------------------------------------------------------
+
+constexpr GLfloat kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+constexpr GLfloat kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr GLfloat kGrey[4] = {0.1f, 0.1f, 0.1f, 1.0f};
+constexpr GLfloat kShininess = 100.0f;  // specular exponent every mode starts from
+constexpr GLenum kFaces = GL_FRONT_AND_BACK;
+
+// ---- Colour-apply functions ------------------------------------------------------------------
+
+// Mode 0: the diffuse colour as the current colour.
+void ApplyUnlitColor(const ztColorBlockD* c) { glColor4fv(c->diffuse); }
+
+// Mode 10: the diffuse colour as the diffuse material.
+void ApplyDiffuseMaterial(const ztColorBlockD* c) { glMaterialfv(kFaces, GL_DIFFUSE, c->diffuse); }
+
+// Mode 20: the whole block as the material.
+void ApplyFullMaterial(const ztColorBlockD* c) {
+  glMaterialfv(kFaces, GL_EMISSION, c->emission);
+  glMaterialfv(kFaces, GL_SHININESS, &c->shininess);
+  glMaterialfv(kFaces, GL_SPECULAR, c->specular);
+  glMaterialfv(kFaces, GL_AMBIENT, c->ambient);
+  glMaterialfv(kFaces, GL_DIFFUSE, c->diffuse);
+}
+
+// Mode 30: the whole block as the material, then the diffuse colour as the current colour.
+void ApplyFullMaterialAndColor(const ztColorBlockD* c) {
+  ApplyFullMaterial(c);
+  glColor4fv(c->diffuse);
+}
+
+// Mode 40: emission, shininess and specular, the diffuse colour as ambient and diffuse, then
+// the diffuse colour as the current colour.
+void ApplyAmbientDiffuseTracking(const ztColorBlockD* c) {
+  glMaterialfv(kFaces, GL_EMISSION, c->emission);
+  glMaterialfv(kFaces, GL_SHININESS, &c->shininess);
+  glMaterialfv(kFaces, GL_SPECULAR, c->specular);
+  glMaterialfv(kFaces, GL_AMBIENT_AND_DIFFUSE, c->diffuse);
+  glColor4fv(c->diffuse);
+}
+
+// ---- Mode set-up ------------------------------------------------------------------------------
+
+// Colour tracking of the diffuse colour, with black as the current colour.
+void TrackDiffuseFromBlack() {
+  glColorMaterial(kFaces, GL_DIFFUSE);
+  glColor4fv(kBlack);
+}
+
+// Black specular and emission and shininess 100 (the common middle of every mode).
+void BlackSpecularAndEmission() {
+  glMaterialfv(kFaces, GL_SPECULAR, kBlack);
+  glMaterialf(kFaces, GL_SHININESS, kShininess);
+  glMaterialfv(kFaces, GL_EMISSION, kBlack);
+}
+
+// Lighting on, colour tracking off, the material reset with the given ambient and diffuse.
+void LitMaterial(const GLfloat* ambient, const GLfloat* diffuse) {
+  TrackDiffuseFromBlack();
+  glDisable(GL_COLOR_MATERIAL);
+  glEnable(GL_LIGHTING);
+  BlackSpecularAndEmission();
+  glMaterialfv(kFaces, GL_AMBIENT, ambient);
+  glMaterialfv(kFaces, GL_DIFFUSE, diffuse);
+}
+
+// Mode 0: no lighting, the current colour tracked as diffuse.
+void SetUpUnlit() {
+  BlackSpecularAndEmission();
+  glMaterialfv(kFaces, GL_AMBIENT, kBlack);
+  glMaterialfv(kFaces, GL_DIFFUSE, kBlack);
+  glDisable(GL_LIGHTING);
+  glEnable(GL_COLOR_MATERIAL);
+  TrackDiffuseFromBlack();
+}
+
+// Mode 30: the full material of mode 20, then diffuse tracking.
+void SetUpFullMaterialAndColor() {
+  LitMaterial(kGrey, kWhite);
+  glEnable(GL_COLOR_MATERIAL);
+  TrackDiffuseFromBlack();
+}
+
+// Mode 40: white ambient and diffuse, then diffuse tracking.
+void SetUpAmbientDiffuseTracking() {
+  TrackDiffuseFromBlack();
+  glDisable(GL_COLOR_MATERIAL);
+  glEnable(GL_LIGHTING);
+  BlackSpecularAndEmission();
+  glMaterialfv(kFaces, GL_AMBIENT_AND_DIFFUSE, kWhite);
+  glEnable(GL_COLOR_MATERIAL);
+  TrackDiffuseFromBlack();
+}
+
+// Stores the four shading words of the controller.
+void SetShadingWords(ztZentraControlerD* c, ztColorApplyD apply, int mode, int vertexColor, int lighting) {
+  c->colorApply = apply;
+  c->shadingMode = mode;
+  c->vertexColor = vertexColor;
+  c->lighting = lighting;
+}
+
+}  // namespace
+
+// ---- Exported functions -------------------------------------------------------------------
+
+// Switches the shading mode; unknown modes change nothing.
+ZT_API void ztSetZentraShading(int mode) {
+  ztZentraControlerD* c = orvex::CurrentController();
+  if (c == nullptr) return;  // no context to set the material of
+  switch (mode) {
+    case ZT_SHADING_UNLIT:
+      SetUpUnlit();
+      SetShadingWords(c, ApplyUnlitColor, mode, 1, 0);
+      break;
+    case ZT_SHADING_DIFFUSE:
+      LitMaterial(kBlack, kBlack);
+      SetShadingWords(c, ApplyDiffuseMaterial, mode, 0, 1);
+      break;
+    case ZT_SHADING_MATERIAL:
+      LitMaterial(kGrey, kWhite);
+      SetShadingWords(c, ApplyFullMaterial, mode, 0, 1);
+      break;
+    case ZT_SHADING_MATERIAL_COLOR:
+      SetUpFullMaterialAndColor();
+      SetShadingWords(c, ApplyFullMaterialAndColor, mode, 1, 1);
+      break;
+    case ZT_SHADING_AMBIENT_DIFFUSE:
+      SetUpAmbientDiffuseTracking();
+      SetShadingWords(c, ApplyAmbientDiffuseTracking, mode, 1, 1);
+      break;
+    default:
+      break;
+  }
+}
+
+// glEnable(GL_NORMALIZE).
+ZT_API void ztEnableNormalize(void) { glEnable(GL_NORMALIZE); }
+
+// glDisable(GL_NORMALIZE).
+ZT_API void ztDisableNormalize(void) { glDisable(GL_NORMALIZE); }
+
+// Applies a pass's colour block through the current shading mode's colour-apply function.
+ZT_API void ztBindOsrDassec(ztOsrD* pass) {
+  const ztZentraControlerD* c = orvex::CurrentController();
+  // Before any mode is selected there is no apply function to call.
+  if (pass == nullptr || c == nullptr || c->colorApply == nullptr) return;
+  c->colorApply(&pass->colors);
+}

@@ -1,0 +1,193 @@
+// hierarchy_edit.cpp - operations that change the geometry below a node rather than its
+// transform: vertex normals, real move, scale, rotate and centre. The World, SceneNode and
+// ObjectNode forms walk down (world: scenes; scene: objects; object: child objects, then
+// models; every list in order) and hand each model to the leaf of its kind. Transforms,
+// bounds and the buffers-stale flag are left as they are.
+#include "scene/hierarchy_kinds.h"
+#include "scene/scene.h"
+
+namespace {
+
+// One model-level operation with its vector argument (unused by the normals).
+using ModelVisit = void (*)(ztModelNodeD* m, const ztVector3D* v);
+
+// ---- Walks --------------------------------------------------------------------------------
+
+// Visits every model under an object: child objects' subtrees first, then its own models.
+void WalkObject(ztObjectNodeD* o, ModelVisit visit, const ztVector3D* v) {
+  for (ztObjectNodeD* c = o->objects.first; c != nullptr; c = c->next) WalkObject(c, visit, v);
+  for (ztModelNodeD* m = o->models.first; m != nullptr; m = m->next) visit(m, v);
+}
+
+// Visits every model under a scene.
+void WalkScene(ztSceneNodeD* s, ModelVisit visit, const ztVector3D* v) {
+  for (ztObjectNodeD* o = s->objects.first; o != nullptr; o = o->next) WalkObject(o, visit, v);
+}
+
+// Visits every model under a world.
+void WalkWorld(ztWorldD* w, ModelVisit visit, const ztVector3D* v) {
+  for (ztSceneNodeD* s = w->scenes.first; s != nullptr; s = s->next) WalkScene(s, visit, v);
+}
+
+// ---- Model leaves -------------------------------------------------------------------------
+
+// The kind's entry when the model has content to work on.
+const orvex::ModelKindOps* OpsOf(const ztModelNodeD* m) {
+  if (m->content == nullptr) return nullptr;
+  return orvex::FindModelKindOps(m->modelKind);
+}
+
+// Vertex normals of one model.
+void NormalsLeaf(ztModelNodeD* m, const ztVector3D*) {
+  const orvex::ModelKindOps* ops = OpsOf(m);
+  if (ops != nullptr && ops->vertexNormals != nullptr) ops->vertexNormals(m->content);
+}
+
+// Real move of one model.
+void MoveLeaf(ztModelNodeD* m, const ztVector3D* offset) {
+  const orvex::ModelKindOps* ops = OpsOf(m);
+  if (ops != nullptr && ops->move != nullptr) ops->move(m->content, offset);
+}
+
+// Real scale of one model.
+void ScaleLeaf(ztModelNodeD* m, const ztVector3D* factors) {
+  const orvex::ModelKindOps* ops = OpsOf(m);
+  if (ops != nullptr && ops->scale != nullptr) ops->scale(m->content, factors);
+}
+
+// Real rotate of one model.
+void RotateLeaf(ztModelNodeD* m, const ztVector3D* angles) {
+  const orvex::ModelKindOps* ops = OpsOf(m);
+  if (ops != nullptr && ops->rotate != nullptr) ops->rotate(m->content, angles);
+}
+
+// The offset that takes a bounds record's centre to the origin.
+ztVector3D CentreOffset(const ztBoundsD* bounds) {
+  return ztVector3D{-bounds->center.x, -bounds->center.y, -bounds->center.z};
+}
+
+}  // namespace
+
+namespace orvex {
+
+// The scene step of the world's real scale.
+void RealScaleSceneNode(ztSceneNodeD* scene, const ztVector3D* factors) {
+  if (scene == nullptr || factors == nullptr) return;
+  WalkScene(scene, ScaleLeaf, factors);
+}
+
+}  // namespace orvex
+
+// ---- Exported functions: vertex normals ---------------------------------------------------
+
+// Every model under a world.
+ZT_API void ztComputeVertexNormalWorld(ztWorldD* w) {
+  if (w != nullptr) WalkWorld(w, NormalsLeaf, nullptr);
+}
+
+// Every model under a scene node.
+ZT_API void ztComputeVertexNormalSceneNode(ztSceneNodeD* s) {
+  if (s != nullptr) WalkScene(s, NormalsLeaf, nullptr);
+}
+
+// Every model under an object node.
+ZT_API void ztComputeVertexNormalObjectNode(ztObjectNodeD* o) {
+  if (o != nullptr) WalkObject(o, NormalsLeaf, nullptr);
+}
+
+// One model, by its kind.
+ZT_API void ztComputeVertexNormalModelNode(ztModelNodeD* m) {
+  if (m != nullptr) NormalsLeaf(m, nullptr);
+}
+
+// ---- Exported functions: real move --------------------------------------------------------
+
+// Every position under a world.
+ZT_API void ztRealMoveWorld(ztWorldD* w, const ztVector3D* offset) {
+  if (w != nullptr && offset != nullptr) WalkWorld(w, MoveLeaf, offset);
+}
+
+// Every position under a scene node.
+ZT_API void ztRealMoveSceneNode(ztSceneNodeD* s, const ztVector3D* offset) {
+  if (s != nullptr && offset != nullptr) WalkScene(s, MoveLeaf, offset);
+}
+
+// Every position under an object node.
+ZT_API void ztRealMoveObjectNode(ztObjectNodeD* o, const ztVector3D* offset) {
+  if (o != nullptr && offset != nullptr) WalkObject(o, MoveLeaf, offset);
+}
+
+// Every position of a model.
+ZT_API void ztRealMoveModelNode(ztModelNodeD* m, const ztVector3D* offset) {
+  if (m != nullptr && offset != nullptr) MoveLeaf(m, offset);
+}
+
+// ---- Exported functions: real scale -------------------------------------------------------
+
+// Every position under a world, scene by scene.
+ZT_API void ztRealScaleWorld(ztWorldD* w, const ztVector3D* factors) {
+  if (w == nullptr || factors == nullptr) return;
+  for (ztSceneNodeD* s = w->scenes.first; s != nullptr; s = s->next) orvex::RealScaleSceneNode(s, factors);
+}
+
+// Every position under an object node.
+ZT_API void ztRealScaleObjectNode(ztObjectNodeD* o, const ztVector3D* factors) {
+  if (o != nullptr && factors != nullptr) WalkObject(o, ScaleLeaf, factors);
+}
+
+// Every position of a model.
+ZT_API void ztRealScaleModelNode(ztModelNodeD* m, const ztVector3D* factors) {
+  if (m != nullptr && factors != nullptr) ScaleLeaf(m, factors);
+}
+
+// ---- Exported functions: real rotate ------------------------------------------------------
+
+// The geometry under a world.
+ZT_API void ztRealRotateWorld(ztWorldD* w, const ztVector3D* angles) {
+  if (w != nullptr && angles != nullptr) WalkWorld(w, RotateLeaf, angles);
+}
+
+// The geometry under a scene node.
+ZT_API void ztRealRotateSceneNode(ztSceneNodeD* s, const ztVector3D* angles) {
+  if (s != nullptr && angles != nullptr) WalkScene(s, RotateLeaf, angles);
+}
+
+// The geometry under an object node.
+ZT_API void ztRealRotateObjectNode(ztObjectNodeD* o, const ztVector3D* angles) {
+  if (o != nullptr && angles != nullptr) WalkObject(o, RotateLeaf, angles);
+}
+
+// The geometry of a model.
+ZT_API void ztRealRotateModelNode(ztModelNodeD* m, const ztVector3D* angles) {
+  if (m != nullptr && angles != nullptr) RotateLeaf(m, angles);
+}
+
+// ---- Exported functions: real centre ------------------------------------------------------
+
+// Moves by minus the world's centre.
+ZT_API void ztRealCenterWorld(ztWorldD* w) {
+  if (w == nullptr) return;
+  ztVector3D offset = CentreOffset(&w->bounds);
+  ztRealMoveWorld(w, &offset);
+}
+
+// Moves by minus the scene's centre.
+ZT_API void ztRealCenterSceneNode(ztSceneNodeD* s) {
+  if (s == nullptr) return;
+  ztVector3D offset = CentreOffset(&s->body.bounds);
+  ztRealMoveSceneNode(s, &offset);
+}
+
+// Moves by minus the object's centre.
+ZT_API void ztRealCenterObjectNode(ztObjectNodeD* o) {
+  if (o == nullptr) return;
+  ztVector3D offset = CentreOffset(&o->body.bounds);
+  ztRealMoveObjectNode(o, &offset);
+}
+
+// Moves by minus the model's centre.
+ZT_API void ztRealCenterModelNode(ztModelNodeD* m) {
+  if (m == nullptr) return;
+  ztVector3D offset = CentreOffset(&m->body.bounds);
+  ztRealMoveModelNode(m, &offset);
+}

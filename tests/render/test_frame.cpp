@@ -1,0 +1,606 @@
+// The frame: host-drawn models seen through each viewport's camera (pixels), which pass
+// draws which model and in what GL state, the states a frame restores, the counting walk's
+// transparent counts, viewport callbacks and the viewports that must draw nothing.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/core.h"
+#include "render/render.h"
+#include "support/gl_fixture.h"
+
+namespace {
+
+using orvex::test::GLTest;
+using Rgba = std::array<uint8_t, 4>;
+
+constexpr Rgba kClear = {0, 0, 0, 0};
+constexpr Rgba kRed = {255, 0, 0, 255};
+
+// What a render callback saw when it was called.
+struct Call {
+  ztModelNodeD* model;
+  unsigned flags;
+  bool depthMask, blend, alphaTest;
+  int blendedPassWord;
+  ztMaterialD* material;
+};
+
+std::vector<Call>* g_calls = nullptr;  // the running test's record of render callbacks
+
+// Records the call and the GL state around it.
+void Record(ztModelNodeD* model, unsigned flags) {
+  GLboolean mask = GL_FALSE;
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+  const ztZentraControlerD* c = orvex::CurrentController();
+  if (g_calls != nullptr) {
+    g_calls->push_back({model, flags, mask == GL_TRUE, glIsEnabled(GL_BLEND) == GL_TRUE,
+                        glIsEnabled(GL_ALPHA_TEST) == GL_TRUE, c->blendedPass, c->currentMaterial});
+  }
+}
+
+// A host drawing: a 2 x 2 square in the model's z = 0 plane, facing +z, in the current
+// material's first pass.
+void DrawSquare(ztModelNodeD* model, unsigned flags) {
+  Record(model, flags);
+  ztMaterialD* m = orvex::CurrentController()->currentMaterial;
+  ztBindMaterial(m, 0);
+  glBegin(GL_QUADS);
+    glNormal3f(0, 0, 1);
+    glVertex3f(-1, -1, 0);
+    glVertex3f(1, -1, 0);
+    glVertex3f(1, 1, 0);
+    glVertex3f(-1, 1, 0);
+  glEnd();
+  ztUnBindMaterial(m, 0);
+}
+
+// What the geometry renderers do for a model without geometry: its bounding box.
+void DrawBox(ztModelNodeD* model, unsigned flags) {
+  Record(model, flags);
+  orvex::RenderBoundingBox(&model->body);
+}
+
+// Counting callbacks that leave a fixed count.
+void CountFive(ztObjectNodeD* o) { o->transparentCount = 5; }
+void CountThree(ztModelNodeD* n) { n->transparentCount = 3; }
+
+// Viewport callbacks counting their calls.
+int g_before = 0, g_after = 0;
+ztEngineD* g_callbackEngine = nullptr;
+void Before(ztEngineD* engine, ztViewPortD*) {
+  ++g_before;
+  g_callbackEngine = engine;
+}
+void After(ztEngineD*, ztViewPortD*) { ++g_after; }
+
+// Public members: the case tables build their scenes through a pointer to the fixture.
+class FrameTest : public GLTest {
+ public:
+  explicit FrameTest(int width = 64, int height = 64) : GLTest(width, height) {}
+
+  void SetUp() override {
+    GLTest::SetUp();
+    ASSERT_NE(engine_, nullptr);
+    ASSERT_EQ(gl_.controller()->currentEngine, engine_);
+    ASSERT_NE(gl_.controller(), nullptr);
+    ztSetZentraShading(ZT_SHADING_AMBIENT_DIFFUSE);
+    ztSetWindowsMainCoord(&engine_->viewports, width_, height_);
+    g_calls = &calls_;
+    g_before = g_after = 0;
+    g_callbackEngine = nullptr;
+    world_ = static_cast<ztWorldD*>(ztCreateNode(ZT_TYPE_WORLD));
+    engine_->world = world_;
+    scene_ = static_cast<ztSceneNodeD*>(ztCreateNode(ZT_TYPE_SCENE_NODE));
+    ztLinkNodes(world_, scene_);
+    object_ = NewObject();
+    ztLinkNodes(scene_, object_);
+  }
+
+  void TearDown() override {
+    g_calls = nullptr;
+    GLTest::TearDown();
+  }
+
+  // The engine instance (for the case tables).
+  ztEngineD* engine() { return engine_; }
+
+  static ztObjectNodeD* NewObject() { return static_cast<ztObjectNodeD*>(ztCreateNode(ZT_TYPE_OBJECT_NODE)); }
+
+  // A model under parent of a kind, with a render callback, placed at (x, y, 0).
+  static ztModelNodeD* NewModel(ztObjectNodeD* parent, int kind, ztModelCallbackD render, float x = 0, float y = 0) {
+    ztModelNodeD* n = static_cast<ztModelNodeD*>(ztCreateNode(ZT_TYPE_MODEL_NODE));
+    ztLinkNodes(parent, n);
+    n->modelKind = kind;
+    n->render = render;
+    n->body.transform = static_cast<ztTransformD*>(ztNew(ZT_TYPE_TRANSFORM));
+    n->body.transform->translation = {x, y, 0};
+    return n;
+  }
+
+  // A material of one pass with a diffuse colour and blend factors.
+  static ztMaterialD* NewMaterial(float r, float g, float b, unsigned source = 0, unsigned destination = 0) {
+    ztMaterialD* m = static_cast<ztMaterialD*>(ztCreateNode(ZT_TYPE_MATERIAL));
+    ztOsrD* p = static_cast<ztOsrD*>(ztNew(ZT_TYPE_OSR));
+    p->colors.diffuse[0] = r;
+    p->colors.diffuse[1] = g;
+    p->colors.diffuse[2] = b;
+    p->blend.sourceFactor = source;
+    p->blend.destinationFactor = destination;
+    ztAddOsr(&m->passes, p);
+    return m;
+  }
+
+  // A perspective camera of 90 degrees at eye looking at target, look-at only.
+  ztCameraD* NewCamera(float ex, float ey, float ez, float tx, float ty) {
+    ztCameraD* cam = static_cast<ztCameraD*>(ztCreateNode(ZT_TYPE_CAMERA));
+    cam->navigationMode = ZT_NAV_FIXED;
+    cam->eye = {ex, ey, ez};
+    cam->target = {tx, ty, 0};
+    ztLinkNodes(world_, cam);
+    return cam;
+  }
+
+  // A 3D viewport of the window's height from pixel x, width pixels wide (the whole window
+  // by default), showing scene through camera.
+  ztViewPortD* NewViewPort(ztCameraD* camera, ztSceneNodeD* scene, int x = 0, int width = 0) {
+    ztViewPortD* vp = static_cast<ztViewPortD*>(ztCreateNode(ZT_TYPE_VIEWPORT));
+    vp->camera = camera;
+    vp->scene = scene;
+    vp->x = x;
+    vp->width = width > 0 ? width : width_;
+    vp->height = height_;
+    ztVPAdd(&engine_->viewports, vp, ZT_VP_PERCENT_FROM_PIXELS);
+    return vp;
+  }
+
+  // A white directional light shining along -z, fixed in the world.
+  void AddHeadLight() {
+    ztLightD* light = static_cast<ztLightD*>(ztCreateNode(ZT_TYPE_LIGHT));
+    light->kind = ZT_LIGHT_DIRECTIONAL;
+    light->position = {0, 0, 1};
+    light->frame = ZT_LIGHT_FRAME_OWNER;
+    ztLinkNodes(world_, light);
+  }
+
+  // The calls recorded for one model.
+  std::vector<Call> CallsOf(const ztModelNodeD* n) const {
+    std::vector<Call> r;
+    for (const Call& c : calls_) {
+      if (c.model == n) r.push_back(c);
+    }
+    return r;
+  }
+
+  std::vector<Call> calls_;
+  ztWorldD* world_ = nullptr;
+  ztSceneNodeD* scene_ = nullptr;
+  ztObjectNodeD* object_ = nullptr;
+};
+
+// ---- Pictures -----------------------------------------------------------------------------
+
+TEST_F(FrameTest, HostModelAppearsLitWhereTheCameraSays) {
+  AddHeadLight();
+  ztModelNodeD* n = NewModel(object_, ZT_MODEL_HOST, DrawSquare, 5, 5);
+  n->body.material = NewMaterial(1, 0, 0);
+  NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
+  ztRender(engine_, 0);
+  // With a 90-degree view from 10 units, the plane z = 0 spans -10 to 10: the square at
+  // (5, 5) covers 4 to 6, pixels 44.8 to 51.2 of 64.
+  EXPECT_EQ(Pixel(48, 48), kRed);
+  EXPECT_EQ(Pixel(42, 48), kClear);
+  EXPECT_EQ(Pixel(32, 32), kClear);
+  EXPECT_EQ(Pixel(48, 16), kClear);
+  EXPECT_EQ(TakeGLError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(FrameTest, UnlitSquareIsDarkWithoutLights) {
+  ztModelNodeD* n = NewModel(object_, ZT_MODEL_HOST, DrawSquare, 5, 5);
+  n->body.material = NewMaterial(1, 0, 0);
+  NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
+  ztRender(engine_, 0);
+  const Rgba p = Pixel(48, 48);
+  EXPECT_LT(p[0], 64) << "no light was set up, so the square gets no diffuse light";
+  EXPECT_EQ(p[3], 255) << "but it is drawn";
+}
+
+class TwoViewPortFrameTest : public FrameTest {
+ protected:
+  TwoViewPortFrameTest() : FrameTest(64, 32) {}
+};
+
+TEST_F(TwoViewPortFrameTest, EachViewPortShowsTheModelThroughItsOwnCamera) {
+  AddHeadLight();
+  ztModelNodeD* n = NewModel(object_, ZT_MODEL_HOST, DrawSquare, 5, 5);
+  n->body.material = NewMaterial(1, 0, 0);
+  ztViewPortD* left = NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_, 0, 32);
+  ztCameraD* rightCamera = NewCamera(5, 5, 10, 5, 5);
+  NewViewPort(rightCamera, scene_, 32, 32);
+  ztRender(engine_, 0);
+  // Left: the square at the upper right of its 32 x 32 view (pixels 22.4 to 25.6).
+  EXPECT_EQ(Pixel(24, 24), kRed);
+  EXPECT_EQ(Pixel(16, 16), kClear);
+  // Right: the camera looks straight at the square, so it sits in the middle.
+  EXPECT_EQ(Pixel(48, 16), kRed);
+  EXPECT_EQ(Pixel(56, 24), kClear);
+  EXPECT_EQ(world_->cameras.active, rightCamera) << "the last 3D viewport's camera stays active";
+  EXPECT_EQ(ztVPGetCurrent(&engine_->viewports), left) << "the frame ends on the viewport it started with";
+  EXPECT_EQ(CallsOf(n).size(), 4u) << "a host model is drawn in both passes of both viewports";
+}
+
+// ---- Passes and their GL state ------------------------------------------------------------
+
+TEST_F(FrameTest, BlendedContentIsDrawnOnlyInTheBlendedPassWithDepthWritesOff) {
+  ztModelNodeD* blended = NewModel(object_, ZT_MODEL_NONE, Record);
+  blended->body.material = NewMaterial(1, 1, 1, GL_ONE, GL_ONE);
+  ztModelNodeD* opaque = NewModel(object_, ZT_MODEL_NONE, Record);
+  ztModelNodeD* host = NewModel(object_, ZT_MODEL_HOST, Record);
+  NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
+  ztRender(engine_, 0x40u);
+  const std::vector<Call> b = CallsOf(blended), o = CallsOf(opaque), h = CallsOf(host);
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(b[0].flags, 0x40u | ZT_RENDER_BLENDED_PASS);
+  EXPECT_FALSE(b[0].depthMask);
+  EXPECT_TRUE(b[0].blend);
+  EXPECT_TRUE(b[0].alphaTest);
+  EXPECT_EQ(b[0].blendedPassWord, 1);
+  EXPECT_EQ(b[0].material, blended->body.material);
+  ASSERT_EQ(o.size(), 1u);
+  EXPECT_EQ(o[0].flags, 0x40u | ZT_RENDER_OPAQUE_PASS);
+  EXPECT_TRUE(o[0].depthMask);
+  EXPECT_FALSE(o[0].blend);
+  EXPECT_EQ(o[0].blendedPassWord, 0);
+  EXPECT_EQ(o[0].material, world_->material) << "a model without a material inherits the world's";
+  ASSERT_EQ(h.size(), 2u) << "a host model chooses per pass itself";
+  EXPECT_EQ(h[0].flags, 0x40u | ZT_RENDER_OPAQUE_PASS);
+  EXPECT_EQ(h[1].flags, 0x40u | ZT_RENDER_BLENDED_PASS);
+}
+
+TEST_F(FrameTest, FrameRestoresBlendAlphaTestAndDepthMask) {
+  NewModel(object_, ZT_MODEL_HOST, Record);  // a host model makes the blended pass run
+  NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
+  glEnable(GL_BLEND);
+  glEnable(GL_ALPHA_TEST);
+  glDepthMask(GL_FALSE);
+  world_->facesDrawn = 7;
+  world_->particlesDrawn = 3;
+  ztRender(engine_, 0);
+  EXPECT_FALSE(IsEnabled(GL_BLEND));
+  EXPECT_FALSE(IsEnabled(GL_ALPHA_TEST));
+  EXPECT_EQ(GetInt(GL_DEPTH_WRITEMASK), GL_TRUE);
+  const ztZentraControlerD* c = gl_.controller();
+  EXPECT_EQ(c->blendedPass, 0);
+  EXPECT_EQ(c->lightSlotsFree, c->caps.maxLights);
+  EXPECT_EQ(c->currentMaterial, world_->material);
+  EXPECT_EQ(world_->facesDrawn, 0);
+  EXPECT_EQ(world_->particlesDrawn, 0);
+  EXPECT_EQ(GetInt(GL_MODELVIEW_STACK_DEPTH), 1);
+}
+
+TEST_F(FrameTest, OpaqueSceneNeverEnablesBlending) {
+  AddHeadLight();
+  NewModel(object_, ZT_MODEL_NONE, Record);
+  NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
+  ztRender(engine_, 0);
+  ASSERT_EQ(calls_.size(), 1u);
+  EXPECT_FALSE(calls_[0].blend);
+  EXPECT_TRUE(calls_[0].depthMask);
+  EXPECT_FALSE(IsEnabled(GL_BLEND));
+  EXPECT_FALSE(IsEnabled(GL_LIGHT0)) << "the world's light is switched off after the frame";
+  EXPECT_EQ(gl_.controller()->lightSlotsFree, gl_.controller()->caps.maxLights);
+}
+
+TEST_F(FrameTest, HiddenNodesAreNotDrawn) {
+  struct Case {
+    const char* name;
+    int* flag;
+  };
+  ztObjectNodeD* inner = NewObject();
+  ztLinkNodes(object_, inner);
+  ztModelNodeD* n = NewModel(inner, ZT_MODEL_NONE, Record);
+  NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
+  const Case cases[] = {
+      {"scene invisible", &scene_->body.visible}, {"object draw flag A", &object_->body.drawFlagA},
+      {"inner draw flag B", &inner->body.drawFlagB}, {"model invisible", &n->body.visible},
+  };
+  for (const Case& k : cases) {
+    calls_.clear();
+    *k.flag = 0;
+    ztRender(engine_, 0);
+    EXPECT_TRUE(calls_.empty()) << k.name;
+    *k.flag = 1;
+  }
+  calls_.clear();
+  ztRender(engine_, 0);
+  EXPECT_EQ(calls_.size(), 1u);
+}
+
+TEST_F(FrameTest, OverrideCallbackReplacesTheRenderCallback) {
+  ztModelNodeD* n = NewModel(object_, ZT_MODEL_NONE, DrawBox);
+  n->overrideRender = Record;
+  NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
+  ztRender(engine_, 0);
+  ASSERT_EQ(calls_.size(), 1u);  // DrawBox would have recorded as well
+  EXPECT_EQ(Pixel(32, 32), kClear);
+}
+
+// ---- Counting walk ------------------------------------------------------------------------
+
+TEST_F(FrameTest, TransparentCountsTable) {
+  struct Case {
+    const char* name;
+    // Builds the content under object_; returns the model to inspect (may be null).
+    void (*build)(FrameTest* t);
+    int worldCount;
+  };
+  const Case cases[] = {
+      {"opaque model", [](FrameTest* t) { NewModel(t->object_, ZT_MODEL_NONE, nullptr); }, 0},
+      {"blended model",
+       [](FrameTest* t) { NewModel(t->object_, ZT_MODEL_NONE, nullptr)->body.material = NewMaterial(1, 1, 1, GL_ONE, GL_ONE); },
+       1},
+      {"host model", [](FrameTest* t) { NewModel(t->object_, ZT_MODEL_HOST, nullptr); }, 1},
+      {"invisible blended model still counts",
+       [](FrameTest* t) {
+         ztModelNodeD* n = NewModel(t->object_, ZT_MODEL_NONE, nullptr);
+         n->body.material = NewMaterial(1, 1, 1, GL_SRC_ALPHA, GL_ONE);
+         n->body.visible = 0;
+       },
+       1},
+      {"blended object material inherited by two models",
+       [](FrameTest* t) {
+         t->object_->body.material = NewMaterial(1, 1, 1, GL_ONE, GL_ONE);
+         NewModel(t->object_, ZT_MODEL_NONE, nullptr);
+         NewModel(t->object_, ZT_MODEL_NONE, nullptr);
+       },
+       2},
+      {"disabled first pass of two counts as blended",
+       [](FrameTest* t) {
+         ztMaterialD* m = NewMaterial(1, 1, 1);
+         m->passes.first->enabled = 0;
+         ztAddOsr(&m->passes, static_cast<ztOsrD*>(ztNew(ZT_TYPE_OSR)));
+         NewModel(t->object_, ZT_MODEL_NONE, nullptr)->body.material = m;
+       },
+       1},
+      {"disabled only pass is opaque",
+       [](FrameTest* t) {
+         ztMaterialD* m = NewMaterial(1, 1, 1, GL_ONE, GL_ONE);
+         m->passes.first->enabled = 0;
+         NewModel(t->object_, ZT_MODEL_NONE, nullptr)->body.material = m;
+       },
+       0},
+      {"child object count callback",
+       [](FrameTest* t) {
+         ztObjectNodeD* child = NewObject();
+         ztLinkNodes(t->object_, child);
+         child->countCallback = CountFive;
+         NewModel(child, ZT_MODEL_HOST, nullptr);  // not counted: the callback decides
+       },
+       5},
+      {"model count callback",
+       [](FrameTest* t) { NewModel(t->object_, ZT_MODEL_NONE, nullptr)->countCallback = CountThree; }, 3},
+      {"group faces take their own material or the model's",
+       [](FrameTest* t) {
+         ztModelNodeD* n = NewModel(t->object_, ZT_MODEL_NONE, nullptr);
+         ztTrianglesIndepD* content = ztAddTrianglesIndepToModel(n, nullptr);
+         n->render = nullptr;
+         ztGroupFaceD* blendedGroup = ztCreateGroupFace(0);
+         blendedGroup->material = NewMaterial(1, 1, 1, GL_ONE, GL_ONE);
+         ztAddGroupFace(&content->groups, blendedGroup);
+         ztAddGroupFace(&content->groups, ztCreateGroupFace(0));
+         ztAddGroupFace(&content->groups, ztCreateGroupFace(0));
+         n->body.material = NewMaterial(1, 1, 1, GL_ONE, GL_ZERO);  // the model's blends too
+       },
+       3},
+      {"group faces without blending",
+       [](FrameTest* t) {
+         ztModelNodeD* n = NewModel(t->object_, ZT_MODEL_NONE, nullptr);
+         ztTrianglesIndepD* content = ztAddTrianglesIndepToModel(n, nullptr);
+         n->render = nullptr;
+         ztAddGroupFace(&content->groups, ztCreateGroupFace(0));
+         ztGroupFaceD* own = ztCreateGroupFace(0);
+         own->material = NewMaterial(1, 1, 1);
+         ztAddGroupFace(&content->groups, own);
+       },
+       0},
+      {"blended model material counted once per group face, not for the model",
+       [](FrameTest* t) {
+         ztModelNodeD* n = NewModel(t->object_, ZT_MODEL_NONE, nullptr);
+         ztTrianglesIndepD* content = ztAddTrianglesIndepToModel(n, nullptr);
+         n->render = nullptr;
+         ztAddGroupFace(&content->groups, ztCreateGroupFace(0));
+         n->body.material = NewMaterial(1, 1, 1, GL_ONE, GL_ONE);
+       },
+       1},
+      {"independent triangles without group faces",
+       [](FrameTest* t) {
+         ztModelNodeD* n = NewModel(t->object_, ZT_MODEL_NONE, nullptr);
+         ztAddTrianglesIndepToModel(n, nullptr);
+         n->render = nullptr;
+         n->body.material = NewMaterial(1, 1, 1, GL_ONE, GL_ONE);
+       },
+       0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TearDown();
+    SetUp();
+    NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
+    k.build(this);
+    world_->transparentCount = -7;
+    ztRender(engine_, 0);
+    EXPECT_EQ(world_->transparentCount, k.worldCount);
+    EXPECT_EQ(scene_->transparentCount, k.worldCount);
+    EXPECT_EQ(object_->transparentCount, k.worldCount);
+  }
+}
+
+TEST_F(FrameTest, GroupFacesGetTheirTransparentFields) {
+  ztModelNodeD* n = NewModel(object_, ZT_MODEL_NONE, nullptr);
+  ztTrianglesIndepD* content = ztAddTrianglesIndepToModel(n, nullptr);
+  n->render = nullptr;
+  ztGroupFaceD* own = ztCreateGroupFace(0);
+  own->material = NewMaterial(1, 1, 1);  // opaque, under a blended model material
+  ztGroupFaceD* inherited = ztCreateGroupFace(0);
+  inherited->transparent = 9;
+  ztAddGroupFace(&content->groups, own);
+  ztAddGroupFace(&content->groups, inherited);
+  n->body.material = NewMaterial(1, 1, 1, GL_SRC_ALPHA, GL_ONE);
+  NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
+  ztRender(engine_, 0);
+  EXPECT_EQ(own->transparent, 0);
+  EXPECT_EQ(inherited->transparent, 1);
+  EXPECT_EQ(n->transparentCount, 1);
+  EXPECT_EQ(n->body.material->transparent, 1);
+}
+
+TEST_F(FrameTest, ParticleSystemCountsItsAttachedObjects) {
+  ztModelNodeD* n = NewModel(object_, ZT_MODEL_NONE, nullptr);
+  n->modelKind = ZT_MODEL_PARTICLES;
+  ztParticleSystemD* ps = static_cast<ztParticleSystemD*>(ztNew(ZT_TYPE_PARTICLE_SYSTEM));
+  ASSERT_NE(ps, nullptr);
+  n->content = ps;  // owned by the model from here on
+  ps->drawFlags = ZT_PARTICLE_DRAW_OBJECTS;
+  ps->attachedCount = 3;
+  ps->attachedObjects = static_cast<ztObjectNodeD**>(ztCalloc(3, sizeof(ztObjectNodeD*)));
+  ztObjectNodeD* attached = NewObject();  // not linked into the scene
+  NewModel(attached, ZT_MODEL_HOST, nullptr);
+  NewModel(attached, ZT_MODEL_HOST, nullptr);
+  ps->attachedObjects[0] = attached;
+  ps->attachedObjects[2] = attached;
+  n->body.material = NewMaterial(1, 1, 1, GL_ONE, GL_ONE);
+  NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
+  ztRender(engine_, 0);
+  // 2 + 1 for the empty slot + 2, then the system's own material flag.
+  EXPECT_EQ(n->transparentCount, 6);
+  ps->drawFlags = 0;
+  ztRender(engine_, 0);
+  EXPECT_EQ(n->transparentCount, 1);
+}
+
+// ---- Viewports ----------------------------------------------------------------------------
+
+TEST_F(FrameTest, InvisibleViewPortRunsItsCallbacksAndClearsNothing) {
+  ztViewPortD* vp = NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
+  NewModel(object_, ZT_MODEL_HOST, Record);
+  vp->visible = 0;
+  vp->clearMask = ZT_CLEAR_COLOR;
+  vp->beforeDraw = Before;
+  vp->afterDraw = After;
+  engine_->viewports.clearMask = 0;
+  glClearColor(0, 1, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ztRender(engine_, 0);
+  EXPECT_EQ(g_before, 1);
+  EXPECT_EQ(g_after, 1);
+  EXPECT_EQ(g_callbackEngine, engine_);
+  EXPECT_TRUE(calls_.empty());
+  EXPECT_EQ(Pixel(32, 32), (Rgba{0, 255, 0, 255}));
+}
+
+TEST_F(FrameTest, CurrentViewPortEndsWhereItStarted) {
+  ztCameraD* cam = NewCamera(0, 0, 10, 0, 0);
+  ztViewPortD* first = NewViewPort(cam, scene_);
+  ztViewPortD* second = NewViewPort(cam, scene_);
+  NewViewPort(cam, scene_);
+  ztVPSetCurrent(&engine_->viewports, second);
+  NewModel(object_, ZT_MODEL_NONE, Record);
+  ztRender(engine_, 0);
+  EXPECT_EQ(ztVPGetCurrent(&engine_->viewports), first);
+  EXPECT_EQ(calls_.size(), 3u);
+}
+
+TEST_F(FrameTest, ViewPortsThatDrawNothing) {
+  struct Case {
+    const char* name;
+    void (*arrange)(FrameTest* t, ztViewPortD* vp, ztModelNodeD* n);
+  };
+  const Case cases[] = {
+      {"camera-less 3D viewport", [](FrameTest*, ztViewPortD* vp, ztModelNodeD*) { vp->camera = nullptr; }},
+      {"scene-less viewport", [](FrameTest*, ztViewPortD* vp, ztModelNodeD*) { vp->scene = nullptr; }},
+      {"engine without a world", [](FrameTest* t, ztViewPortD*, ztModelNodeD*) { t->engine()->world = nullptr; }},
+      {"unknown viewport kind", [](FrameTest*, ztViewPortD* vp, ztModelNodeD*) { vp->kind = 7; }},
+      {"2D viewport with content",
+       [](FrameTest*, ztViewPortD* vp, ztModelNodeD*) {
+         vp->kind = ZT_VIEWPORT_2D;
+         vp->content2D = static_cast<ztCR2DNodeD*>(ztCreateNode(ZT_TYPE_2D_NODE));
+       }},
+      {"2D viewport without content", [](FrameTest*, ztViewPortD* vp, ztModelNodeD*) { vp->kind = ZT_VIEWPORT_2D; }},
+      {"material without passes",
+       [](FrameTest*, ztViewPortD*, ztModelNodeD* n) {
+         n->body.material = static_cast<ztMaterialD*>(ztCreateNode(ZT_TYPE_MATERIAL));
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TearDown();
+    SetUp();
+    AddHeadLight();
+    ztModelNodeD* n = NewModel(object_, ZT_MODEL_NONE, DrawBox);
+    n->body.bounds.min = {-5, -5, -5};
+    n->body.bounds.max = {5, 5, 5};
+    ztViewPortD* vp = NewViewPort(NewCamera(0, 0, 20, 0, 0), scene_);
+    vp->beforeDraw = Before;
+    vp->afterDraw = After;
+    // The arrangement that draws the box, checked once.
+    if (&k == &cases[0]) {
+      ztRender(engine_, 0);
+      ASSERT_NE(Pixel(32, 32), kClear) << "the box is drawn when nothing is missing";
+      g_before = g_after = 0;
+    }
+    k.arrange(this, vp, n);
+    ztRender(engine_, 0);
+    EXPECT_EQ(Pixel(32, 32), kClear);
+    EXPECT_EQ(g_before, 1);
+    EXPECT_EQ(g_after, 1);
+    EXPECT_EQ(GetInt(GL_MODELVIEW_STACK_DEPTH), 1);
+    EXPECT_EQ(gl_.controller()->lightSlotsFree, gl_.controller()->caps.maxLights);
+    EXPECT_EQ(TakeGLError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+}
+
+TEST_F(FrameTest, EmptyViewPortListOnlyClears) {
+  glClearColor(0, 0, 1, 1);
+  ztRender(engine_, 0);
+  EXPECT_EQ(Pixel(10, 10), (Rgba{0, 0, 255, 255}));
+}
+
+TEST_F(FrameTest, LinkCycleEndsTheWalk) {
+  ztObjectNodeD* inner = NewObject();
+  ztLinkNodes(object_, inner);
+  ztLinkNodes(inner, object_);  // object_ is now also its own grandchild
+  NewModel(inner, ZT_MODEL_HOST, nullptr);
+  NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
+  ztRender(engine_, 0);
+  EXPECT_GT(world_->transparentCount, 0);
+  EXPECT_EQ(GetInt(GL_MODELVIEW_STACK_DEPTH), 1);
+}
+
+TEST_F(FrameTest, NullRecordsDoNothing) {
+  ztRender(nullptr, 0);
+  ztRenderSceneNode(nullptr, 0);
+  ztRenderObjectNode(nullptr, ZT_RENDER_BLENDED_PASS);
+  ztRenderModelNode(nullptr, ZT_RENDER_OPAQUE_PASS);
+  EXPECT_EQ(TakeGLError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(FrameTest, NodeFunctionsDrawWithTheCurrentMatrix) {
+  ztModelNodeD* n = NewModel(object_, ZT_MODEL_NONE, Record);
+  ztRenderSceneNode(scene_, 0);
+  ztRenderObjectNode(object_, 0);
+  ztRenderModelNode(n, 0);
+  EXPECT_EQ(calls_.size(), 3u);
+  // In a blended pass before any count, nothing has blended content.
+  calls_.clear();
+  n->transparentCount = 0;
+  object_->transparentCount = 0;
+  ztRenderObjectNode(object_, ZT_RENDER_BLENDED_PASS);
+  ztRenderModelNode(n, ZT_RENDER_BLENDED_PASS);
+  EXPECT_TRUE(calls_.empty());
+}
+
+}  // namespace

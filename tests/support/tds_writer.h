@@ -1,0 +1,126 @@
+// tds_writer.h - builds 3DS scene files chunk by chunk for tests: well-formed scenes, and
+// damaged ones (wrong lengths, truncations, missing terminators) for the loader's bad-input
+// paths.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace orvex::test {
+
+// One chunk: an id, its own payload bytes and its sub-chunks, written after the payload.
+class Chunk {
+ public:
+  explicit Chunk(uint16_t id) : id_(id) {}
+
+  // Payload writers; each returns the chunk for chaining.
+  Chunk& U8(uint8_t v) { payload_.push_back(v); return *this; }
+  Chunk& U16(uint16_t v) { return Raw(&v, 2); }
+  Chunk& U32(uint32_t v) { return Raw(&v, 4); }
+  Chunk& F32(float v) { return Raw(&v, 4); }
+  // A NUL-terminated name.
+  Chunk& Name(const std::string& s) { Raw(s.data(), s.size()); return U8(0); }
+  // Bytes as they are (a name without its terminator, say).
+  Chunk& Raw(const void* p, size_t n) {
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    payload_.insert(payload_.end(), b, b + n);
+    return *this;
+  }
+  // Appends a sub-chunk.
+  Chunk& Add(const Chunk& c) { children_.push_back(c); return *this; }
+  // Stores this length in the header instead of the true one.
+  Chunk& ForceLength(uint32_t length) { forcedLength_ = length; hasForcedLength_ = true; return *this; }
+
+  // The chunk's bytes: header, payload, sub-chunks.
+  std::vector<uint8_t> Bytes() const {
+    std::vector<uint8_t> body = payload_;
+    for (const Chunk& c : children_) {
+      std::vector<uint8_t> b = c.Bytes();
+      body.insert(body.end(), b.begin(), b.end());
+    }
+    uint32_t length = hasForcedLength_ ? forcedLength_ : static_cast<uint32_t>(body.size() + 6);
+    std::vector<uint8_t> out(6);
+    std::memcpy(out.data(), &id_, 2);
+    std::memcpy(out.data() + 2, &length, 4);
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+  }
+
+ private:
+  uint16_t id_;
+  std::vector<uint8_t> payload_;
+  std::vector<Chunk> children_;
+  uint32_t forcedLength_ = 0;
+  bool hasForcedLength_ = false;
+};
+
+// Common chunk ids of the format.
+enum : uint16_t {
+  kMain = 0x4D4D, kVersion = 0x0002, kEditor = 0x3D3D, kMeshVersion = 0x3D3E,
+  kBackgroundBitmap = 0x1100, kUseBackgroundBitmap = 0x1101, kBackgroundColor = 0x1200,
+  kUseBackgroundColor = 0x1201, kObject = 0x4000, kTriMesh = 0x4100, kVertices = 0x4110,
+  kFaces = 0x4120, kFaceMaterial = 0x4130, kTexCoords = 0x4140, kSmoothing = 0x4150,
+  kMeshMatrix = 0x4160, kMaterial = 0xAFFF, kMaterialName = 0xA000, kAmbient = 0xA010,
+  kDiffuse = 0xA020, kSpecular = 0xA030, kShininess = 0xA040, kShininessStrength = 0xA041,
+  kTransparency = 0xA050, kTwoSided = 0xA081, kAdditive = 0xA083, kSelfIllum = 0xA084,
+  kWire = 0xA085, kWireSize = 0xA087, kTextureMap = 0xA200, kSpecularMap = 0xA204,
+  kOpacityMap = 0xA210, kReflectionMap = 0xA220, kBumpMap = 0xA230, kMapFile = 0xA300,
+  kColorF = 0x0010, kColorB = 0x0011, kColorB2 = 0x0012, kColorF2 = 0x0013,
+  kPercentI = 0x0030, kPercentF = 0x0031, kKeyframer = 0xB000,
+};
+
+// A colour sub-chunk of three bytes.
+inline Chunk ColorBytes(uint8_t r, uint8_t g, uint8_t b) { return Chunk(kColorB).U8(r).U8(g).U8(b); }
+// A colour sub-chunk of three floats.
+inline Chunk ColorFloats(float r, float g, float b) { return Chunk(kColorF).F32(r).F32(g).F32(b); }
+// A percentage sub-chunk as a 16-bit integer.
+inline Chunk PercentInt(int16_t p) { return Chunk(kPercentI).U16(static_cast<uint16_t>(p)); }
+
+// A vertex list chunk.
+inline Chunk Vertices(const std::vector<float>& xyz) {
+  Chunk c(kVertices);
+  c.U16(static_cast<uint16_t>(xyz.size() / 3));
+  for (float f : xyz) c.F32(f);
+  return c;
+}
+
+// A face list chunk (indices a, b, c per face; edge flags 0), with optional sub-chunks after.
+inline Chunk Faces(const std::vector<uint16_t>& abc) {
+  Chunk c(kFaces);
+  c.U16(static_cast<uint16_t>(abc.size() / 3));
+  for (size_t i = 0; i < abc.size(); i += 3) c.U16(abc[i]).U16(abc[i + 1]).U16(abc[i + 2]).U16(0);
+  return c;
+}
+
+// A face-material chunk naming a material and listing face indices.
+inline Chunk FaceMaterial(const std::string& material, const std::vector<uint16_t>& faces) {
+  Chunk c(kFaceMaterial);
+  c.Name(material).U16(static_cast<uint16_t>(faces.size()));
+  for (uint16_t f : faces) c.U16(f);
+  return c;
+}
+
+// A texture-coordinate list chunk.
+inline Chunk TexCoords(const std::vector<float>& uv) {
+  Chunk c(kTexCoords);
+  c.U16(static_cast<uint16_t>(uv.size() / 2));
+  for (float f : uv) c.F32(f);
+  return c;
+}
+
+// A whole file: the main chunk holding a version and an editor chunk with the given children.
+inline std::vector<uint8_t> Scene(const std::vector<Chunk>& editorChildren) {
+  Chunk editor(kEditor);
+  editor.Add(Chunk(kMeshVersion).U32(3));
+  for (const Chunk& c : editorChildren) editor.Add(c);
+  return Chunk(kMain).Add(Chunk(kVersion).U32(3)).Add(editor).Bytes();
+}
+
+// One triangle mesh object named `name` with the given vertices and faces.
+inline Chunk MeshObject(const std::string& name, const std::vector<float>& xyz, const std::vector<uint16_t>& abc) {
+  return Chunk(kObject).Name(name).Add(Chunk(kTriMesh).Add(Vertices(xyz)).Add(Faces(abc)));
+}
+
+}  // namespace orvex::test
