@@ -18,6 +18,8 @@ namespace orvex {
 void FailAllocationAfter(long n);
 // Number of live blocks handed out by ztMalloc/ztCalloc/ztStrCopy and not yet freed.
 long LiveAllocationCount();
+// Number of blocks handed out by ztMalloc/ztCalloc/ztStrCopy since the process started.
+long TotalAllocationCount();
 
 // ---- Type registry ------------------------------------------------------------------------
 

@@ -86,9 +86,9 @@ int LinkToObject(ztObjectNodeD* o, void* child, int childType) {
 int LinkToModel(ztModelNodeD* m, void* child, int childType) {
   switch (childType) {
     case ZT_TYPE_TRIANGLES:
-      return ztAddTrianglesToModel(m, static_cast<ztTrianglesD*>(child)) ? ZT_OK : ztReturnError(ZT_ERR_ALLOC);
+      return orvex::AttachTriangles(m, static_cast<ztTrianglesD*>(child)) ? ZT_OK : ztReturnError(ZT_ERR_ALLOC);
     case ZT_TYPE_TRIANGLES_INDEP:
-      return ztAddTrianglesIndepToModel(m, static_cast<ztTrianglesIndepD*>(child)) ? ZT_OK
+      return orvex::AttachTrianglesIndep(m, static_cast<ztTrianglesIndepD*>(child)) ? ZT_OK
                                                                                     : ztReturnError(ZT_ERR_ALLOC);
     case ZT_TYPE_TRIANGLE_STRIP:
       return orvex::AttachTriangleStrip(m, static_cast<ztTriangleStripD*>(child)) ? ZT_OK

@@ -1,6 +1,7 @@
 // memory.cpp - the library's allocator: every record, array and string comes from here and
-// goes back through ztFree. A test seam can make the n-th allocation fail, and a live-block
-// counter lets tests prove that nothing leaks.
+// goes back through ztFree. A test seam can make the n-th allocation fail, a live-block counter
+// lets tests prove that nothing leaks, and a total counter lets benchmarks prove that a frame
+// allocates nothing.
 #include "core/core.h"
 
 #include <atomic>
@@ -10,6 +11,7 @@ namespace {
 
 std::atomic<long> g_failCountdown{0};  // 0: seam off; n: the n-th allocation from now fails
 std::atomic<long> g_liveBlocks{0};     // blocks handed out and not yet freed
+std::atomic<long> g_totalBlocks{0};    // blocks handed out since the process started
 
 // True when the test seam says this allocation must fail.
 bool SeamRefuses() {
@@ -17,6 +19,12 @@ bool SeamRefuses() {
   if (left <= 0) return false;
   g_failCountdown.store(left - 1, std::memory_order_relaxed);
   return left == 1;
+}
+
+// Counts a block handed out: one more live and one more in total.
+void CountBlock() {
+  g_liveBlocks.fetch_add(1, std::memory_order_relaxed);
+  g_totalBlocks.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -27,6 +35,8 @@ void FailAllocationAfter(long n) { g_failCountdown.store(n < 0 ? 0 : n, std::mem
 
 long LiveAllocationCount() { return g_liveBlocks.load(std::memory_order_relaxed); }
 
+long TotalAllocationCount() { return g_totalBlocks.load(std::memory_order_relaxed); }
+
 }  // namespace orvex
 
 // ---- Exported functions -------------------------------------------------------------------
@@ -35,7 +45,7 @@ long LiveAllocationCount() { return g_liveBlocks.load(std::memory_order_relaxed)
 ZT_API void* ztMalloc(int size) {
   if (size < 0 || SeamRefuses()) return nullptr;
   void* p = std::malloc(static_cast<size_t>(size == 0 ? 1 : size));
-  if (p != nullptr) g_liveBlocks.fetch_add(1, std::memory_order_relaxed);
+  if (p != nullptr) CountBlock();
   return p;
 }
 
@@ -43,7 +53,7 @@ ZT_API void* ztMalloc(int size) {
 ZT_API void* ztCalloc(unsigned count, unsigned size) {
   if (SeamRefuses()) return nullptr;
   void* p = std::calloc(count == 0 ? 1 : count, size == 0 ? 1 : size);
-  if (p != nullptr) g_liveBlocks.fetch_add(1, std::memory_order_relaxed);
+  if (p != nullptr) CountBlock();
   return p;
 }
 

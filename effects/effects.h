@@ -1,5 +1,5 @@
 // effects.h - internal interface of the effects: filling particle systems and animated
-// grounds from their parameter records.
+// grounds from their parameter records, and drawing animated grounds for the frame.
 #pragma once
 
 #include "core/core.h"
@@ -11,5 +11,30 @@ void CopyParticleParams(ztParticleSystemD* system, const ztParticleParamsD* para
 // Fills ground parameters for a preset (1 grey quad, 2 blended grey quad, 3 star field);
 // false, with the parameters left alone, for an unknown preset.
 bool FillXGroundPreset(int preset, ztXGroundParamsD* params);
+
+// ---- Animated grounds on screen -----------------------------------------------------------
+
+// What the 2D view of a ground changes and gives back: whether colour material, lighting
+// and face culling were enabled when it was opened.
+struct GroundView {
+  bool colorMaterial;
+  bool lighting;
+  bool cullFace;
+};
+
+// Opens the pixel-exact 2D view of the current GL viewport (origin bottom left, depths -1000
+// to 1000 visible) with lighting and culling off, colour material on, blending and alpha
+// testing on with pass-through settings, and opaque white as the current colour.
+void OpenGroundView(GroundView* view);
+// Closes the 2D view: both matrices popped, the recorded states restored, blending and alpha
+// testing off.
+void CloseGroundView(const GroundView& view);
+
+// Draws one ground for the current viewport: its screen quad, its callback, then its star
+// field (each when its flag is set). Nothing for null, a disabled ground or no controller.
+void DrawXGround(ztXGroundD* ground);
+// Steps and draws a ground's star field: fixed stars and dots as points, streaks as lines,
+// through the client-array entry points with the vertex and colour arrays on only meanwhile.
+void DrawXGroundStars(ztXGroundD* ground, const ztZentraControlerD* controller);
 
 }  // namespace orvex

@@ -12,7 +12,14 @@
 // - a group-face entry at or beyond the record's faceCount names no face and is skipped;
 // - a negative vertexCount or faceCount counts as zero (an empty record).
 // A degenerate face (zero area) keeps a zero normal. The helpers below state the one rule
-// that renderers and conversions use as well.
+// that renderers and conversions use as well: the independent-triangle renderer and its
+// selection drawing skip such faces and entries (they are neither drawn nor counted in the
+// frame statistics), and a record without positions or faces draws nothing.
+//
+// Rendering. Kind 200 is drawn by TrianglesIndepRender (render_indep.cpp). Kind 100 has no
+// mesh renderer yet: its render callback, TrianglesBoxRender, draws the model node's bounds
+// as a solid box through the bounding-box renderer (the bounds that the hierarchy's bounding
+// fills), and draws nothing for a node without a mesh or a mesh without vertices or faces.
 #pragma once
 
 #include "core/core.h"
@@ -20,6 +27,22 @@
 #include <cmath>
 
 namespace orvex {
+
+// ---- Model bodies -------------------------------------------------------------------------
+
+// The model node whose body a host handed in (the exported attach functions take
+// &model->body, the node less its header words); null stays null.
+inline ztModelNodeD* ModelOfBody(ztNodeBodyD* body) {
+  if (body == nullptr) return nullptr;
+  return reinterpret_cast<ztModelNodeD*>(reinterpret_cast<unsigned char*>(body) - offsetof(ztModelNodeD, body));
+}
+
+// Fills a model node's geometry slot with a mesh (a new one when null); null for a null model.
+ztTrianglesD* AttachTriangles(ztModelNodeD* model, ztTrianglesD* mesh);
+// Fills a model node's geometry slot with independent triangles (new ones when null).
+ztTrianglesIndepD* AttachTrianglesIndep(ztModelNodeD* model, ztTrianglesIndepD* triangles);
+// Generates a primitive into a model node (ztAddPrimitive's work).
+int AddPrimitive(ztModelNodeD* model, const ztPrimitiveParamsD* p);
 
 // ---- Index checks shared by every reader of faces and group faces -------------------------
 
@@ -99,6 +122,9 @@ void TrianglesBounds(const ztTrianglesD* mesh, ztBoundsD* bounds);
 void TrianglesRealMove(ztTrianglesD* mesh, const ztVector3D* offset);
 // Kind 100's real scale: multiplies every position componentwise by factors.
 void TrianglesRealScale(ztTrianglesD* mesh, const ztVector3D* factors);
+// Kind 100's render callback until the mesh renderer exists: the node's bounding box in its
+// material's first pass; nothing for a null node, no mesh, or no vertices or faces.
+void TrianglesBoxRender(ztModelNodeD* model, unsigned flags);
 
 // ---- Group faces and independent triangles (type 100200) ----------------------------------
 
@@ -154,6 +180,19 @@ void TrianglesIndepRealMove(ztTrianglesIndepD* r, const ztVector3D* offset);
 void TrianglesIndepRealScale(ztTrianglesIndepD* r, const ztVector3D* factors);
 // Kind 200's real rotate: turns every position by the rotation of angles (degrees, x, y, z).
 void TrianglesIndepRealRotate(ztTrianglesIndepD* r, const ztVector3D* angles);
+// Kind 200's render callback: with ZT_RENDER_AS_BOX or ZT_RENDER_AS_TEXTURED_BOX in flags the
+// bounding box; otherwise each group face in list order with every pass of its material (else
+// the node's, else the controller's current one), drawn only in the frame pass that matches
+// its transparent field (blended pass: transparent non-zero). Per pass the back side
+// (backFlags has ZT_PASS_BACK) and then the front side (frontFlags has ZT_PASS_FRONT), each
+// adding its faces, 3 x faces vertices and, when coordinates are sent, 3 x faces x units
+// texture vertices to the current world's frame statistics. Nothing without a controller, a
+// record, positions or faces.
+void TrianglesIndepRender(ztModelNodeD* model, unsigned flags);
+// Kind 200's selection drawing for picking: the bounding box under the box render flags,
+// else the positions of every face in face order as one GL_TRIANGLES primitive; no group,
+// material, normal or texture is used.
+void TrianglesIndepSelection(ztModelNodeD* model, unsigned flags);
 
 // ---- Vertex-to-face adjacency -------------------------------------------------------------
 

@@ -135,7 +135,7 @@ int FailBuild(ztTrianglesIndepD* r) {
 int AttachRecord(ztModelNodeD* model, ztTrianglesIndepD* r) {
   int oldKind = model->modelKind;
   void* oldContent = model->content;
-  ztAddTrianglesIndepToModel(model, r);
+  orvex::AttachTrianglesIndep(model, r);
   if (oldContent != r) orvex::ReleaseModelContent(oldKind, oldContent);
   return ZT_OK;
 }
@@ -383,7 +383,10 @@ ZT_API void ztInitPrimitiveParams(ztPrimitiveParamsD* p) {
 }
 
 // Builds the shape of p's kind into the model; unknown kinds change nothing and succeed.
-ZT_API int ztAddPrimitive(ztModelNodeD* model, const ztPrimitiveParamsD* p) {
+namespace orvex {
+
+// Generates a primitive into a model node.
+int AddPrimitive(ztModelNodeD* model, const ztPrimitiveParamsD* p) {
   ztPrimitiveParamsD defaults;
   if (p == nullptr) {
     ztInitPrimitiveParams(&defaults);
@@ -404,4 +407,11 @@ ZT_API int ztAddPrimitive(ztModelNodeD* model, const ztPrimitiveParamsD* p) {
     case ZT_PRIMITIVE_PLANE: return BuildPlane(model, *p);
     default: return BuildTessellatedBox(model, *p);
   }
+}
+
+}  // namespace orvex
+
+// Generates a primitive into the model whose body this is; the host passes &model->body.
+ZT_API int ztAddPrimitive(ztNodeBodyD* model, const ztPrimitiveParamsD* p) {
+  return orvex::AddPrimitive(orvex::ModelOfBody(model), p);
 }

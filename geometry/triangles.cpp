@@ -1,10 +1,13 @@
 // triangles.cpp - the indexed triangle mesh (model kind 100): its record defaults and
 // destructor, the geometry slot shared by every attach function, the normal parameters that
 // every triangle record embeds, the mesh's face and vertex normals, and its leaves of the
-// hierarchy operations (bounding, real move and scale; real rotate does nothing for meshes).
-// The mesh's buffer objects are released through the core, which skips the GL call when no
+// hierarchy operations (bounding, real move and scale; real rotate does nothing for meshes),
+// and the render callback that draws a mesh as its bounding box until the mesh renderer
+// exists. The mesh's buffer objects are released through the core, which skips the GL call when no
 // context is current. Faces with an index at or beyond vertexCount are skipped (geometry.h).
 #include "geometry/geometry.h"
+
+#include "render/render.h"
 
 namespace orvex {
 
@@ -145,21 +148,40 @@ void TrianglesRealScale(ztTrianglesD* mesh, const ztVector3D* factors) {
 }
 
 // ---- Rendering ----------------------------------------------------------------------------
-// The mesh renderer and its selection callback belong here. Until they exist a kind-100
-// model is attached with the do-nothing render callback and draws nothing.
+// Until the mesh renderer exists, a kind-100 model draws the solid bounding box of its node
+// in its material's first pass. A node without a mesh, or a mesh without vertices or faces,
+// draws nothing, as the mesh renderer will.
+
+// Draws a kind-100 model as its bounding box.
+void TrianglesBoxRender(ztModelNodeD* model, unsigned) {
+  if (model == nullptr) return;
+  const ztTrianglesD* mesh = static_cast<const ztTrianglesD*>(model->content);
+  if (mesh == nullptr || mesh->vertexCount < 1 || mesh->faceCount < 1) return;
+  RenderBoundingBox(&model->body);
+}
 
 }  // namespace orvex
 
 // ---- Exported functions -------------------------------------------------------------------
 
 // Attaches a mesh to a model node as kind 100; a new mesh when none is given.
-ZT_API ztTrianglesD* ztAddTrianglesToModel(ztModelNodeD* model, ztTrianglesD* mesh) {
+namespace orvex {
+
+// Fills a model node's geometry slot with a mesh (a new one when null).
+ztTrianglesD* AttachTriangles(ztModelNodeD* model, ztTrianglesD* mesh) {
   if (model == nullptr) return nullptr;
   if (mesh == nullptr) mesh = static_cast<ztTrianglesD*>(ztNew(ZT_TYPE_TRIANGLES));
   if (mesh == nullptr) {
     ztReturnError(ZT_ERR_ALLOC);
     return nullptr;  // the slot keeps what it held
   }
-  orvex::SetGeometrySlot(model, ZT_MODEL_TRIANGLES, mesh, orvex::DoNothingRender);
+  orvex::SetGeometrySlot(model, ZT_MODEL_TRIANGLES, mesh, orvex::TrianglesBoxRender);
   return mesh;
+}
+
+}  // namespace orvex
+
+// Attaches a mesh to the model whose body this is; the host passes &model->body.
+ZT_API ztTrianglesD* ztAddTrianglesToModel(ztNodeBodyD* model, ztTrianglesD* mesh) {
+  return orvex::AttachTriangles(orvex::ModelOfBody(model), mesh);
 }

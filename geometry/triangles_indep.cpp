@@ -174,23 +174,34 @@ void TrianglesIndepRealRotate(ztTrianglesIndepD* r, const ztVector3D* angles) {
 }
 
 // ---- Rendering ----------------------------------------------------------------------------
-// The immediate-mode renderer and the selection callback belong here. Until they exist a
-// kind-200 model is attached with the do-nothing render callback and draws nothing.
+// The immediate-mode renderer and the selection drawing live in render_indep.cpp
+// (TrianglesIndepRender, TrianglesIndepSelection); the attach function below installs the
+// renderer.
 
 }  // namespace orvex
 
 // ---- Exported functions -------------------------------------------------------------------
 
 // Attaches independent triangles to a model node as kind 200; a new record when none is given.
-ZT_API ztTrianglesIndepD* ztAddTrianglesIndepToModel(ztModelNodeD* model, ztTrianglesIndepD* triangles) {
+namespace orvex {
+
+// Fills a model node's geometry slot with independent triangles (new ones when null).
+ztTrianglesIndepD* AttachTrianglesIndep(ztModelNodeD* model, ztTrianglesIndepD* triangles) {
   if (model == nullptr) return nullptr;
   if (triangles == nullptr) triangles = static_cast<ztTrianglesIndepD*>(ztNew(ZT_TYPE_TRIANGLES_INDEP));
   if (triangles == nullptr) {
     ztReturnError(ZT_ERR_ALLOC);
     return nullptr;  // the slot keeps what it held
   }
-  orvex::SetGeometrySlot(model, ZT_MODEL_TRIANGLES_INDEP, triangles, orvex::DoNothingRender);
+  orvex::SetGeometrySlot(model, ZT_MODEL_TRIANGLES_INDEP, triangles, orvex::TrianglesIndepRender);
   return triangles;
+}
+
+}  // namespace orvex
+
+// Attaches independent triangles to the model whose body this is; the host passes &model->body.
+ZT_API ztTrianglesIndepD* ztAddTrianglesIndepToModel(ztNodeBodyD* model, ztTrianglesIndepD* triangles) {
+  return orvex::AttachTrianglesIndep(orvex::ModelOfBody(model), triangles);
 }
 
 // A zeroed group face with a zeroed index array of n entries.

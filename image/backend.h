@@ -202,16 +202,19 @@ int DrawPoint(Bitmap* bitmap, int x, int y, int size, const Color* color);
 int DrawLine(Bitmap* bitmap, int x0, int y0, int x1, int y1, int width, const Color* color);
 // Fills the pixels x..x+width-1, y..y+height-1 with fill (null: none), then strokes the
 // outline through the border pixels' centres, lineWidth wide (below 1: 1), with line (null: none).
+// A zero size draws nothing; a negative one is ZT_ERR_INVALID_ARG.
 int DrawRectangle(Bitmap* bitmap, int x, int y, int width, int height, int lineWidth,
                   const Color* line, const Color* fill);
 // Fills the disc of radius about the centre of (x, y) with fill, then strokes its circle with
-// line, lineWidth wide (below 1: 1); either colour may be null.
+// line, lineWidth wide (below 1: 1); either colour may be null. Radius 0 draws nothing.
 int DrawCircle(Bitmap* bitmap, int x, int y, int radius, int lineWidth, const Color* line,
                const Color* fill);
 // Fills a text style with its defaults; null does nothing.
 void InitTextStyle(TextStyle* style);
 // Draws UTF-8 text (bytes that are not UTF-8 are read as Latin-1) with the lower-left corner
-// of its box (descent to ascent) at (x, y), upright when row 0 is shown at the bottom.
+// of its box (descent to ascent) at (x, y), upright when row 0 is shown at the bottom. The face
+// is fontconfig's best match for the family (style null: the defaults); no font at all is
+// ZT_ERR_INVALID_ARG.
 int DrawText(Bitmap* bitmap, int x, int y, const char* text, const TextStyle* style,
              const Color* color);
 

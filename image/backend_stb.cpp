@@ -161,10 +161,12 @@ int StbAtEnd(void* user) {
   return source->offset >= source->size ? 1 : 0;
 }
 
+// The callbacks every stb decode of a memory block reads through.
 constexpr stbi_io_callbacks kStbCallbacks = {StbRead, StbSkip, StbAtEnd};
 
-// Little-endian reads of a BMP header.
+// Little-endian 16-bit read (BMP, TGA).
 uint32_t Le16(const uint8_t* p) { return p[0] | (p[1] << 8); }
+// Little-endian 32-bit read (BMP).
 uint32_t Le32(const uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }

@@ -39,6 +39,7 @@ const char* DriverText(GLenum name) { return reinterpret_cast<const char*>(glGet
 
 }  // namespace
 
+// Describes the card behind the current context in a new record the host owns.
 ZT_API zt3DCID* ztCreate3DCI(void) {
   auto* info = static_cast<zt3DCID*>(ztCalloc(1, sizeof(zt3DCID)));
   if (info == nullptr) return nullptr;
@@ -76,6 +77,7 @@ ZT_API zt3DCID* ztCreate3DCI(void) {
   return info;
 }
 
+// Releases a card information record and its texts.
 ZT_API int ztDestroy3DCI(zt3DCID* info) {
   if (info == nullptr) return ztReturnError(ZT_ERR_INVALID_ARG);
   ztFree(info->renderer);

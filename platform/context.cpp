@@ -97,6 +97,7 @@ DEVMODE EmptyMode() {
 
 // ==== Construction and copies =================================================================
 
+// Zeroes the state and fills the default parameters.
 CZentraOgl::CZentraOgl()
     : defaultParams{},
       hardwareFlags(0),
@@ -119,8 +120,10 @@ CZentraOgl::CZentraOgl()
   InitGlp(&defaultParams);
 }
 
+// Destroys the controller (unless shared), then releases the context.
 CZentraOgl::~CZentraOgl() { ReleaseOwned(); }
 
+// Releases what this object made, then copies every member (both then share the handles).
 CZentraOgl& CZentraOgl::operator=(const CZentraOgl& other) {
   if (this == &other) return *this;
   ReleaseOwned();
@@ -145,6 +148,7 @@ CZentraOgl& CZentraOgl::operator=(const CZentraOgl& other) {
   return *this;
 }
 
+// Releases what this object made: controller unless shared, context, system fonts.
 void CZentraOgl::ReleaseOwned() {
   Ownership* own = FindOwnership(this);
   if (own == nullptr) return;
@@ -159,6 +163,7 @@ void CZentraOgl::ReleaseOwned() {
   systemFontCount = 0;
 }
 
+// Writes the default parameters (the last word is left as it was).
 void CZentraOgl::InitGlp(ztCreateGLContextParamsD* p) {
   if (p == nullptr) return;
   p->firstWord = 0;
@@ -172,6 +177,7 @@ void CZentraOgl::InitGlp(ztCreateGLContextParamsD* p) {
 
 // ==== Context creation ========================================================================
 
+// Sets a pixel format on the window, creates the context and the controller.
 int CZentraOgl::CreateContext(HWND hwnd, ztCreateGLContextParamsD* p) {
   if (hwnd == nullptr) return ztReturnError(ZT_ERR_CTX_NO_WINDOW);
   // A second creation replaces what the first one made.
@@ -239,6 +245,7 @@ int CZentraOgl::CreateContext(HWND hwnd, ztCreateGLContextParamsD* p) {
   return hardwareFlags;
 }
 
+// Creates a context on a window that shares lists and textures with another object's.
 int CZentraOgl::CreateSharedContext(CZentraOgl* other, HWND hwnd) {
   if (other == nullptr) return ztReturnError(ZT_ERR_INVALID_ARG);
   const PIXELFORMATDESCRIPTOR otherFormat = other->GetPfd();
@@ -264,11 +271,13 @@ int CZentraOgl::CreateSharedContext(CZentraOgl* other, HWND hwnd) {
 
 // ==== Current context, release, swap, resize ==================================================
 
+// Makes the object's controller (unless shared) and its context current.
 void CZentraOgl::MakeCurrent() {
   if (shared == 0) orvex::SetCurrentController(IsLiveController(controller) ? controller : nullptr);
   win::wglMakeCurrent(deviceContext, renderingContext);
 }
 
+// Makes no context current when the object's is, then deletes the object's context.
 void CZentraOgl::ReleaseContext() {
   if (renderingContext != nullptr && win::wglGetCurrentContext() == renderingContext) {
     win::wglMakeCurrent(nullptr, nullptr);
@@ -283,8 +292,10 @@ void CZentraOgl::ReleaseContext() {
   }
 }
 
+// Shows what was drawn; the argument is not used.
 void CZentraOgl::SwapBuffer(int) { win::SwapBuffers(deviceContext); }
 
+// Takes a new window size and recomputes the current engine's viewports.
 void CZentraOgl::ResizeContext(int newWidth, int newHeight) {
   width = newWidth;
   height = newHeight;
@@ -302,6 +313,7 @@ void CZentraOgl::ResizeContext(int newWidth, int newHeight) {
 
 // ==== Display modes ===========================================================================
 
+// Switches the display to the parameters' full-screen mode.
 int CZentraOgl::ChangeDevMode() {
   DEVMODE mode = EmptyMode();
   if (!win::EnumDisplaySettingsA(window, win::ENUM_CURRENT_SETTINGS, &mode)) {
@@ -319,12 +331,14 @@ int CZentraOgl::ChangeDevMode() {
   return ZT_OK;
 }
 
+// Restores the display settings saved by CreateContext after a ChangeDevMode.
 void CZentraOgl::RestoreDevMode() {
   if (displayModeChanged == 0) return;
   savedDisplayMode.fields = kModeFields;
   win::ChangeDisplaySettingsA(window, &savedDisplayMode, win::CDS_FULLSCREEN);
 }
 
+// Stores the full-screen mode that the next ChangeDevMode asks for.
 void CZentraOgl::SetDevMode(int newWidth, int newHeight, int bits, int refresh) {
   params.width = newWidth;
   params.height = newHeight;
@@ -334,28 +348,36 @@ void CZentraOgl::SetDevMode(int newWidth, int newHeight, int bits, int refresh) 
 
 // ==== Log and accessors =======================================================================
 
+// Sets the log mode (when non-zero) and the log file name (when not null).
 void CZentraOgl::SetLogMode(int mode, const char* fileName) {
   if (!IsLiveController(controller)) return;
   orvex::SetLogMode(controller->log, mode, fileName);
 }
 
+// A copy of the pixel format descriptor.
 PIXELFORMATDESCRIPTOR CZentraOgl::GetPfd() { return pixelFormat; }
 
+// The chosen pixel format's index.
 int CZentraOgl::GetPfdIndex() { return pixelFormatIndex; }
 
+// The rendering context.
 HGLRC CZentraOgl::GetHGLRC() { return renderingContext; }
 
+// The result of the last successful CreateContext, 0 before.
 int CZentraOgl::GetOGLHardwareFlags() { return hardwareFlags; }
 
+// The object's controller.
 ztZentraControlerD* CZentraOgl::GetCurrentControler() { return controller; }
 
 // ==== System fonts ============================================================================
 
+// Makes a system font from an image file: its index, or -120.
 int CZentraOgl::CreateSystemFont(const char*, int, int, int) {
   // Fonts are made from textures and the 2D font records, which this build does not have yet.
   return ztReturnError(ZT_ERR_ALLOC);
 }
 
+// The system font at index, or null outside 0 to count - 1.
 ztFont2DD* CZentraOgl::GetSystemFont(int index) {
   if (index < 0 || index >= systemFontCount || systemFonts == nullptr) return nullptr;
   return systemFonts[index];
@@ -363,6 +385,7 @@ ztFont2DD* CZentraOgl::GetSystemFont(int index) {
 
 // ==== Palettes ================================================================================
 
+// Builds and selects a logical palette when the current pixel format needs one.
 void CZentraOgl::MyCreatePalette() {
   PIXELFORMATDESCRIPTOR current{};
   if (win::DescribePixelFormat(deviceContext, win::GetPixelFormat(deviceContext), sizeof(current), &current) == 0) {
@@ -378,6 +401,7 @@ void CZentraOgl::MyCreatePalette() {
   win::RealizePalette(deviceContext);
 }
 
+// The 8-bit value of a colour component of palette entry index.
 unsigned char CZentraOgl::ComponentFromIndex(int index, unsigned bits, unsigned shift) {
   return win::PaletteComponent(index, bits, shift);
 }

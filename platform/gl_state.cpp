@@ -37,6 +37,7 @@ void SetUpTextureUnit(const ztExtensionProcsD& procs, int unit) {
 
 }  // namespace
 
+// Applies the library's default OpenGL state on the current context.
 ZT_API void zt_InitOGL(void) {
   const ztZentraControlerD* c = orvex::CurrentController();
   if (c == nullptr) return;
@@ -67,11 +68,13 @@ ZT_API void zt_InitOGL(void) {
   ztSetZentraShading(ZT_SHADING_AMBIENT_DIFFUSE);
 }
 
+// Clears the buffers of the library clear mask with one glClear.
 ZT_API void ztClear(int mask) {
   const GLbitfield bits = ClearBits(mask);
   if (bits != 0) glClear(bits);
 }
 
+// Sets the clear values that the library clear mask names.
 ZT_API void ztClearValue(int mask, float* rgba, double depth, int stencil) {
   if ((mask & ZT_CLEAR_DEPTH) != 0) glClearDepth(depth);
   if ((mask & ZT_CLEAR_COLOR) != 0 && rgba != nullptr) glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);

@@ -655,6 +655,7 @@ void FailCallForTesting(Call call, int nth) {
 using orvex::win::WindowKind;
 using orvex::win::WindowRecord;
 
+// Creates an offscreen window: an EGL pbuffer of the given size.
 ZT_API HWND ztCreateOffscreenWindow(int width, int height) {
   if (width < 1 || height < 1) return nullptr;
   orvex::win::DisplayRecord* display = orvex::win::AcquireDisplay(nullptr);
@@ -670,11 +671,13 @@ ZT_API HWND ztCreateOffscreenWindow(int width, int height) {
   return reinterpret_cast<HWND>(w->handle);
 }
 
+// Destroys an offscreen window; other handles are ignored.
 ZT_API void ztDestroyOffscreenWindow(HWND window) {
   WindowRecord* w = orvex::win::FindWindow(reinterpret_cast<uintptr_t>(window));
   if (w != nullptr && w->kind == WindowKind::kOffscreen) orvex::win::DestroyWindowRecord(w);
 }
 
+// Wraps a host's X11 window so that a context can be created on it.
 ZT_API HWND ztCreateX11Window(void* display, unsigned long window) {
   auto* x11 = static_cast<Display*>(display);
   if (x11 == nullptr || window == 0) return nullptr;
@@ -695,6 +698,7 @@ ZT_API HWND ztCreateX11Window(void* display, unsigned long window) {
   return reinterpret_cast<HWND>(w->handle);
 }
 
+// Releases the wrapper of an X11 window; the window itself stays.
 ZT_API void ztDestroyX11Window(HWND window) {
   WindowRecord* w = orvex::win::FindWindow(reinterpret_cast<uintptr_t>(window));
   if (w != nullptr && w->kind == WindowKind::kX11) orvex::win::DestroyWindowRecord(w);

@@ -207,6 +207,9 @@ ZT_API void ztInitParticleParams(ztParticleParamsD* params);
 #define ZT_XGROUND_QUAD 0x100000u       /* flag: draw the screen quad */
 #define ZT_XGROUND_STARS 0x200000u      /* flag: draw the star field */
 
+#define ZT_XGROUND_NOT_IN_DATABASE 0x1u /* ztCreateXGround flag: keep it out of the database */
+#define ZT_XGROUND_MAX_STARS 1000000    /* largest count of stars, dots or streaks of a ground */
+
 #define ZT_XGROUND_STRETCH 0            /* layout: the quad fills the viewport */
 #define ZT_XGROUND_FIT 1                /* layout: the image fitted and centred */
 #define ZT_XGROUND_CENTRED 2            /* layout: the image at its size, centred */
@@ -283,6 +286,19 @@ struct ztXGroundD {
 
 /* Fills ground parameters: all zero, enabled 1, the blend block initialised; null does nothing. */
 ZT_API void ztInitXGroundParams(ztXGroundParamsD* params);
+/* Creates a ground from parameters (ZT_XGROUND_NOT_IN_DATABASE keeps it out of the current
+ * engine's database); null for null params, a star count below 0 or above ZT_XGROUND_MAX_STARS,
+ * or a failed allocation (nothing is left behind then). */
+ZT_API ztXGroundD* ztCreateXGround(ztXGroundParamsD* params, unsigned flags);
+/* Creates a ground from a preset (1 grey quad, 2 blended grey quad, 3 star field); null for an
+ * unknown preset or a failed creation. */
+ZT_API ztXGroundD* ztCreatePresetXGround(int preset, unsigned flags);
+/* Appends a ground to a ground list; nothing for null or a ground already in a list. */
+ZT_API void ztAddXGround(ztXGroundListD* list, ztXGroundD* ground);
+/* Removes a ground from a list: 1, or -100 for null, an empty list or a ground not in it. */
+ZT_API int ztSubXGround(ztXGroundListD* list, ztXGroundD* ground);
+/* Advances a ground's star field by one step (dt is not used); nothing without the star flag. */
+ZT_API void ztNextStepXGround(ztXGroundD* ground, float dt);
 
 /* Makes a particle system (a new one when null) a model's content as kind 1000; null for a null model. */
 ZT_API ztParticleSystemD* ztAddParticleToModel(ztModelNodeD* model, ztParticleSystemD* system);

@@ -2,9 +2,12 @@
  * faces, triangle strips, Bezier patch models and the parameter records of primitives and
  * model conversion (included by Orvex.h).
  *
- * The attach functions take the model node itself (ztModelNodeD*, as the library's own
- * callers pass it) and fill its geometry slot: model kind, content and render callback. The
- * model owns the content from then on.
+ * The attach functions and ztAddPrimitive take the model body of a model node, that is
+ * &model->body (the ztModelNodeD record less its two header words), and fill the node's
+ * geometry slot: model kind, content and render callback. The model owns the content from
+ * then on. Independent triangles (kind 200) are drawn in
+ * immediate mode by group faces; an indexed mesh (kind 100) is drawn for now as the solid
+ * bounding box of its model node (the bounds that ztComputeBoundingModelNode fills).
  *
  * Damaged indices: a face with a corner index at or beyond vertexCount, or a group-face entry
  * at or beyond faceCount, is skipped by every operation of the library (it is never read
@@ -13,6 +16,17 @@
 #define ORVEX_SECTION_GEOMETRY_H
 
 ZT_EXTERN_C_BEGIN
+
+/* ==== Pass flags as the geometry renderers read them (ztOsrD.frontFlags, backFlags) ======= */
+
+#define ZT_PASS_FLAT 0x10u        /* flat shading: one face normal per triangle */
+#define ZT_PASS_INDEXED 0x20u     /* draw the faces as indexed triangles (array paths only) */
+#define ZT_PASS_WIRE 0x40u        /* polygon mode line on both faces, line width lineWidth */
+#define ZT_PASS_POINTS 0x80u      /* point size pointSize; the faces are drawn as points */
+#define ZT_PASS_FRONT 0x100u      /* in frontFlags: the front side of the pass is drawn */
+#define ZT_PASS_BACK 0x200u       /* in backFlags: the back side of the pass is drawn */
+#define ZT_PASS_TWO_SIDED 0x800u  /* culling off and two-sided lighting on while the side is drawn */
+#define ZT_PASS_BOX 0x8000u       /* in the first pass's frontFlags: draw the model as its bounding box */
 
 /* ==== Normal parameters =================================================================== */
 
@@ -242,18 +256,18 @@ typedef struct ztConvertParamsD {
 
 /* ==== Functions =========================================================================== */
 
-/* Attaches a mesh (a new one when null) to a model node as kind 100; returns it, null for a null model. */
-ZT_API ztTrianglesD* ztAddTrianglesToModel(ztModelNodeD* model, ztTrianglesD* mesh);
-/* Attaches independent triangles (new ones when null) as kind 200; returns them, null for a null model. */
-ZT_API ztTrianglesIndepD* ztAddTrianglesIndepToModel(ztModelNodeD* model, ztTrianglesIndepD* triangles);
+/* Attaches a mesh (a new one when null) to the model of this body (&model->body) as kind 100; returns it, null for a null body. */
+ZT_API ztTrianglesD* ztAddTrianglesToModel(ztNodeBodyD* model, ztTrianglesD* mesh);
+/* Attaches independent triangles (new ones when null) to the model of this body as kind 200; returns them, null for a null body. */
+ZT_API ztTrianglesIndepD* ztAddTrianglesIndepToModel(ztNodeBodyD* model, ztTrianglesIndepD* triangles);
 /* A new zeroed group face with room for n face indices (count 0 when n < 1 or that array failed); null on failure. */
 ZT_API ztGroupFaceD* ztCreateGroupFace(int n);
 /* Appends a group face to a list, which takes ownership of it; nothing for null arguments. */
 ZT_API void ztAddGroupFace(ztGroupFaceListD* list, ztGroupFaceD* group);
 /* Writes the primitive parameter defaults; nothing for null. */
 ZT_API void ztInitPrimitiveParams(ztPrimitiveParamsD* p);
-/* Fills a model with a generated box, quad, plane or tessellated box (defaults for null p); 1, or -100/-120/-1000. */
-ZT_API int ztAddPrimitive(ztModelNodeD* model, const ztPrimitiveParamsD* p);
+/* Fills the model of this body (&model->body) with a generated box, quad, plane or tessellated box (defaults for null p); 1, or -100/-120/-1000. */
+ZT_API int ztAddPrimitive(ztNodeBodyD* model, const ztPrimitiveParamsD* p);
 
 ZT_EXTERN_C_END
 

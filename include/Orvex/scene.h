@@ -214,6 +214,40 @@ ZT_API void ztRealCenterObjectNode(ztObjectNodeD* o);
 /* Moves a model's positions by minus the centre of its bounds. */
 ZT_API void ztRealCenterModelNode(ztModelNodeD* m);
 
+/* ==== Default scenes ====================================================================== */
+
+#define ZT_EMPTY_WORLD_NO_FIRST_LIGHT 0x01u      /* ztCreateEmptyWorld flag: no first light */
+#define ZT_EMPTY_WORLD_NO_SECOND_LIGHT 0x02u     /* ztCreateEmptyWorld flag: no second light */
+#define ZT_EMPTY_WORLD_FIRST_LIGHT_EYE 0x04u     /* ztCreateEmptyWorld flag: first light in frame 1 (moves with the camera) */
+#define ZT_EMPTY_WORLD_SECOND_LIGHT_EYE 0x08u    /* ztCreateEmptyWorld flag: second light in frame 1 */
+#define ZT_EMPTY_WORLD_NO_CAMERA 0x10u           /* ztCreateEmptyWorld flag: no camera */
+#define ZT_EMPTY_WORLD_NO_SCENE 0x20u            /* ztCreateEmptyWorld flag: no scene node */
+#define ZT_EMPTY_WORLD_NO_VIEWPORT 0x40u         /* ztCreateEmptyWorld flag: no viewport */
+#define ZT_EMPTY_WORLD_KEEP_WORLD 0x80u          /* ztCreateEmptyWorld flag: use the instance's existing world */
+#define ZT_DEFAULT_SCENE_2D_FLAGS 19u            /* flags of ztCreateDefaultScene2D: no lights, no camera */
+
+/* What a default-scene operation made: each field null when its node was not created. */
+typedef struct ztDefaultSceneResD {
+  ztWorldD* world;              /* the world (new, or the instance's own) */
+  ztSceneNodeD* scene;          /* the scene node */
+  ztObjectNodeD* object;        /* the object node holding the grid of boxes */
+  ztViewPortD* viewport;        /* the viewport showing camera and scene */
+  ztLightD* firstLight;         /* the first light */
+  ztLightD* secondLight;        /* the second light */
+  ztCameraD* camera;            /* the camera, the world's active one */
+  ztMaterialD* firstMaterial;   /* the blue material of the even boxes */
+  ztMaterialD* secondMaterial;  /* the white material of the odd boxes */
+} ztDefaultSceneResD;
+
+/* Sets all nine fields to null; nothing for null. */
+ZT_API void ztInitDefaultScene3DRes(ztDefaultSceneResD* r);
+/* A world with a scene, camera, two lights and a viewport, less what the flags suppress; 1, -100, -120. */
+ZT_API int ztCreateEmptyWorld(ztEngineD* engine, uint8_t flags, ztDefaultSceneResD* r);
+/* An empty world, an object node, two materials and a cube grid of boxes, camera placed; 1, -100, -120. */
+ZT_API int ztCreateDefaultScene3D(ztEngineD* engine, int n, float spacing, int flags, ztDefaultSceneResD* r);
+/* A world with a scene node and a viewport only (no camera, no lights); 1, or -100. */
+ZT_API int ztCreateDefaultScene2D(ztEngineD* engine);
+
 ZT_EXTERN_C_END
 
 #endif

@@ -76,6 +76,13 @@ ZT_API int ztSetStreamDescrambleTable(const unsigned char table[64]);
 /* Restores the built-in scramble key and descrambling table. */
 ZT_API void ztResetStreamScrambleSettings(void);
 
+/* ==== 3DS scenes ========================================================================== */
+
+/* Loads a 3DS scene from a stream (scrambled content when scrambled is non-zero) into the
+ * current engine instance: model nodes under parent, materials, textures, a background.
+ * 1, -100 (null argument or no current engine instance) or -50 (not a 3DS stream). */
+ZT_API int ztLoadS(ztStreamD* stream, void* parent, int scrambled);
+
 ZT_EXTERN_C_END
 
 #endif

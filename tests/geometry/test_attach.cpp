@@ -13,21 +13,22 @@ struct AttachCase {
   const char* name;
   int kind;
   int contentType;
+  ztModelCallbackD render;  // the renderer the kind installs
   void* (*attach)(ztModelNodeD* model, void* content);
 };
 
 const AttachCase kAttach[] = {
-    {"triangles", ZT_MODEL_TRIANGLES, ZT_TYPE_TRIANGLES,
-     [](ztModelNodeD* b, void* c) -> void* { return ztAddTrianglesToModel(b, static_cast<ztTrianglesD*>(c)); }},
-    {"independent triangles", ZT_MODEL_TRIANGLES_INDEP, ZT_TYPE_TRIANGLES_INDEP,
+    {"triangles", ZT_MODEL_TRIANGLES, ZT_TYPE_TRIANGLES, orvex::TrianglesBoxRender,
+     [](ztModelNodeD* b, void* c) -> void* { return ztAddTrianglesToModel(b ? &b->body : nullptr, static_cast<ztTrianglesD*>(c)); }},
+    {"independent triangles", ZT_MODEL_TRIANGLES_INDEP, ZT_TYPE_TRIANGLES_INDEP, orvex::TrianglesIndepRender,
      [](ztModelNodeD* b, void* c) -> void* {
-       return ztAddTrianglesIndepToModel(b, static_cast<ztTrianglesIndepD*>(c));
+       return ztAddTrianglesIndepToModel(b ? &b->body : nullptr, static_cast<ztTrianglesIndepD*>(c));
      }},
-    {"strip", ZT_MODEL_TRIANGLE_STRIP, ZT_TYPE_TRIANGLE_STRIP,
+    {"strip", ZT_MODEL_TRIANGLE_STRIP, ZT_TYPE_TRIANGLE_STRIP, orvex::DoNothingRender,
      [](ztModelNodeD* b, void* c) -> void* {
        return orvex::AttachTriangleStrip(b, static_cast<ztTriangleStripD*>(c));
      }},
-    {"patch model", ZT_MODEL_PATCH, ZT_TYPE_PATCH_MODEL,
+    {"patch model", ZT_MODEL_PATCH, ZT_TYPE_PATCH_MODEL, orvex::DoNothingRender,
      [](ztModelNodeD* b, void* c) -> void* { return orvex::AttachPatchModel(b, static_cast<ztPatchModelD*>(c)); }},
 };
 
@@ -63,7 +64,7 @@ TEST_F(AttachTest, NullContentIsReplacedByAFreshRecord) {
     EXPECT_EQ(orvex::RecordType(content), c.contentType) << c.name;
     EXPECT_EQ(model_->modelKind, c.kind) << c.name;
     EXPECT_EQ(model_->content, content) << c.name;
-    EXPECT_EQ(model_->render, &orvex::DoNothingRender) << c.name;
+    EXPECT_EQ(model_->render, c.render) << c.name;
     ResetSlot(c.contentType);
   }
 }
@@ -79,7 +80,7 @@ TEST_F(AttachTest, OnlyTheGeometrySlotChanges) {
     ASSERT_EQ(c.attach(model_, content), content) << c.name;
     expected.modelKind = c.kind;
     expected.content = content;
-    expected.render = &orvex::DoNothingRender;
+    expected.render = c.render;
     EXPECT_EQ(std::memcmp(&expected, model_, sizeof expected), 0) << c.name;
     ResetSlot(c.contentType);
   }

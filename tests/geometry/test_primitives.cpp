@@ -77,7 +77,7 @@ TEST_F(PrimitiveTest, CornerNormalConstantHasItsBits) {
 }
 
 TEST_F(PrimitiveTest, NullParametersBuildTheDefaultBox) {
-  ASSERT_EQ(ztAddPrimitive(model_, nullptr), ZT_OK);
+  ASSERT_EQ(ztAddPrimitive(&model_->body, nullptr), ZT_OK);
   const ztTrianglesIndepD* r = Record();
   ASSERT_EQ(r->vertexCount, 8);
   ASSERT_EQ(r->faceCount, 12);
@@ -91,7 +91,7 @@ TEST_F(PrimitiveTest, NullParametersBuildTheDefaultBox) {
 TEST_F(PrimitiveTest, BoxHasTheTableCornersNormalsAndCoordinates) {
   p_.centre = ztVector3D{1, 2, 3};
   p_.size = ztVector3D{2, 4, 6};
-  ASSERT_EQ(ztAddPrimitive(model_, &p_), ZT_OK);
+  ASSERT_EQ(ztAddPrimitive(&model_->body, &p_), ZT_OK);
   const ztTrianglesIndepD* r = Record();
   const float corner[8][3] = {{2, 4, 6}, {0, 4, 6}, {0, 0, 6}, {2, 0, 6}, {2, 4, 0}, {0, 4, 0}, {0, 0, 0}, {2, 0, 0}};
   for (int i = 0; i < 8; ++i) ExpectExact(r->vertices[i], corner[i][0], corner[i][1], corner[i][2]);
@@ -123,7 +123,7 @@ TEST_F(PrimitiveTest, QuadLiesInTheCentresPlane) {
   p_.kind = ZT_PRIMITIVE_QUAD;
   p_.centre = ztVector3D{1, 2, 3};
   p_.size = ztVector3D{4, 6, 100};  // size.z is not used
-  ASSERT_EQ(ztAddPrimitive(model_, &p_), ZT_OK);
+  ASSERT_EQ(ztAddPrimitive(&model_->body, &p_), ZT_OK);
   const ztTrianglesIndepD* r = Record();
   ASSERT_EQ(r->vertexCount, 4);
   ASSERT_EQ(r->faceCount, 2);
@@ -152,7 +152,7 @@ TEST_F(PrimitiveTest, PlaneOfOneCell) {
   p_.kind = ZT_PRIMITIVE_PLANE;
   p_.tessellation = 1;
   p_.size = ztVector3D{2, 2, 7};
-  ASSERT_EQ(ztAddPrimitive(model_, &p_), ZT_OK);
+  ASSERT_EQ(ztAddPrimitive(&model_->body, &p_), ZT_OK);
   const ztTrianglesIndepD* r = Record();
   ASSERT_EQ(r->vertexCount, 4);
   ASSERT_EQ(r->faceCount, 2);
@@ -180,7 +180,7 @@ TEST_F(PrimitiveTest, PlaneOfTwentyCellsIsOneCounterClockwiseGroup) {
   p_.kind = ZT_PRIMITIVE_PLANE;
   p_.tessellation = 20;
   p_.centre = ztVector3D{0, 0, 5};
-  ASSERT_EQ(ztAddPrimitive(model_, &p_), ZT_OK);
+  ASSERT_EQ(ztAddPrimitive(&model_->body, &p_), ZT_OK);
   const ztTrianglesIndepD* r = Record();
   ASSERT_EQ(r->vertexCount, 441);
   ASSERT_EQ(r->faceCount, 800);
@@ -205,7 +205,7 @@ TEST_F(PrimitiveTest, TessellatedBoxHasSixOutwardSides) {
   p_.centre = ztVector3D{10, 0, 0};
   p_.size = ztVector3D{2, 4, 6};
   ztPrimitiveParamsD copy = p_;
-  ASSERT_EQ(ztAddPrimitive(model_, &p_), ZT_OK);
+  ASSERT_EQ(ztAddPrimitive(&model_->body, &p_), ZT_OK);
   EXPECT_EQ(std::memcmp(&copy, &p_, sizeof p_), 0);  // the caller's sizes are unchanged
   const ztTrianglesIndepD* r = Record();
   ASSERT_EQ(r->vertexCount, 54);
@@ -268,7 +268,7 @@ TEST_F(PrimitiveTest, WithoutTexCoordsEveryCornerStaysUnset) {
     p_.kind = c.kind;
     p_.tessellation = c.tessellation;
     p_.withTexCoords = 0;
-    ASSERT_EQ(ztAddPrimitive(model_, &p_), ZT_OK);
+    ASSERT_EQ(ztAddPrimitive(&model_->body, &p_), ZT_OK);
     const ztTrianglesIndepD* r = Record();
     for (int f = 0; f < r->faceCount; ++f) {
       for (const ztVector2D& t : r->faces[f].cornerTexCoords) ASSERT_EQ(t.x, ZT_FACE_UNSET);
@@ -309,7 +309,7 @@ TEST_F(PrimitiveTest, RefusedParametersLeaveTheModelAndAllocateNothing) {
     p_.kind = c.kind;
     p_.tessellation = c.tessellation;
     long live = orvex::LiveAllocationCount();
-    EXPECT_EQ(ztAddPrimitive(model_, &p_), c.result);
+    EXPECT_EQ(ztAddPrimitive(&model_->body, &p_), c.result);
     EXPECT_EQ(orvex::LiveAllocationCount(), live);
     EXPECT_EQ(model_->modelKind, ZT_MODEL_NONE);
     EXPECT_EQ(model_->content, nullptr);
@@ -337,7 +337,7 @@ TEST_F(PrimitiveTest, EveryAllocationFailureReleasesWhatWasMade) {
     for (; n < 64 && result != ZT_OK; ++n) {
       long live = orvex::LiveAllocationCount();
       orvex::FailAllocationAfter(n);
-      result = ztAddPrimitive(model_, &p_);
+      result = ztAddPrimitive(&model_->body, &p_);
       orvex::FailAllocationAfter(0);
       if (result == ZT_OK) break;
       ASSERT_EQ(result, ZT_ERR_ALLOC) << n;
@@ -353,10 +353,10 @@ TEST_F(PrimitiveTest, EveryAllocationFailureReleasesWhatWasMade) {
 }
 
 TEST_F(PrimitiveTest, ANewShapeReplacesAndReleasesTheOldContent) {
-  ASSERT_NE(ztAddTrianglesToModel(model_, nullptr), nullptr);  // a mesh the model owns
-  ASSERT_EQ(ztAddPrimitive(model_, nullptr), ZT_OK);
+  ASSERT_NE(ztAddTrianglesToModel(&model_->body, nullptr), nullptr);  // a mesh the model owns
+  ASSERT_EQ(ztAddPrimitive(&model_->body, nullptr), ZT_OK);
   p_.kind = ZT_PRIMITIVE_QUAD;
-  ASSERT_EQ(ztAddPrimitive(model_, &p_), ZT_OK);
+  ASSERT_EQ(ztAddPrimitive(&model_->body, &p_), ZT_OK);
   EXPECT_EQ(Record()->vertexCount, 4);
   // TearDown finds no block left of the mesh or the first box.
 }

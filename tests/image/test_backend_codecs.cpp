@@ -546,6 +546,11 @@ TEST_F(SaveErrors, UnwritablePathsAndUnsavableRequests) {
   EXPECT_EQ(img::SaveBitmapFile(::testing::TempDir().c_str(), picture.get(), nullptr),
             ZT_ERR_IMAGE_SAVE);
   EXPECT_EQ(img::SaveBitmapFile("", picture.get(), nullptr), ZT_ERR_IMAGE_SAVE);
+  // A device that refuses the bytes: the save fails, and the device is not removed.
+  if (FileExists("/dev/full")) {
+    EXPECT_EQ(img::SaveBitmapFile("/dev/full", picture.get(), nullptr), ZT_ERR_IMAGE_SAVE);
+    EXPECT_TRUE(FileExists("/dev/full"));
+  }
   EXPECT_EQ(img::SaveBitmapFile(nullptr, picture.get(), nullptr), ZT_ERR_INVALID_ARG);
   EXPECT_EQ(img::SaveBitmapFile(TempPath("null.png").c_str(), nullptr, nullptr), ZT_ERR_INVALID_ARG);
 

@@ -386,7 +386,7 @@ TEST_F(FrameTest, TransparentCountsTable) {
       {"group faces take their own material or the model's",
        [](FrameTest* t) {
          ztModelNodeD* n = NewModel(t->object_, ZT_MODEL_NONE, nullptr);
-         ztTrianglesIndepD* content = ztAddTrianglesIndepToModel(n, nullptr);
+         ztTrianglesIndepD* content = ztAddTrianglesIndepToModel(&n->body, nullptr);
          n->render = nullptr;
          ztGroupFaceD* blendedGroup = ztCreateGroupFace(0);
          blendedGroup->material = NewMaterial(1, 1, 1, GL_ONE, GL_ONE);
@@ -399,7 +399,7 @@ TEST_F(FrameTest, TransparentCountsTable) {
       {"group faces without blending",
        [](FrameTest* t) {
          ztModelNodeD* n = NewModel(t->object_, ZT_MODEL_NONE, nullptr);
-         ztTrianglesIndepD* content = ztAddTrianglesIndepToModel(n, nullptr);
+         ztTrianglesIndepD* content = ztAddTrianglesIndepToModel(&n->body, nullptr);
          n->render = nullptr;
          ztAddGroupFace(&content->groups, ztCreateGroupFace(0));
          ztGroupFaceD* own = ztCreateGroupFace(0);
@@ -410,7 +410,7 @@ TEST_F(FrameTest, TransparentCountsTable) {
       {"blended model material counted once per group face, not for the model",
        [](FrameTest* t) {
          ztModelNodeD* n = NewModel(t->object_, ZT_MODEL_NONE, nullptr);
-         ztTrianglesIndepD* content = ztAddTrianglesIndepToModel(n, nullptr);
+         ztTrianglesIndepD* content = ztAddTrianglesIndepToModel(&n->body, nullptr);
          n->render = nullptr;
          ztAddGroupFace(&content->groups, ztCreateGroupFace(0));
          n->body.material = NewMaterial(1, 1, 1, GL_ONE, GL_ONE);
@@ -419,7 +419,7 @@ TEST_F(FrameTest, TransparentCountsTable) {
       {"independent triangles without group faces",
        [](FrameTest* t) {
          ztModelNodeD* n = NewModel(t->object_, ZT_MODEL_NONE, nullptr);
-         ztAddTrianglesIndepToModel(n, nullptr);
+         ztAddTrianglesIndepToModel(&n->body, nullptr);
          n->render = nullptr;
          n->body.material = NewMaterial(1, 1, 1, GL_ONE, GL_ONE);
        },
@@ -441,7 +441,7 @@ TEST_F(FrameTest, TransparentCountsTable) {
 
 TEST_F(FrameTest, GroupFacesGetTheirTransparentFields) {
   ztModelNodeD* n = NewModel(object_, ZT_MODEL_NONE, nullptr);
-  ztTrianglesIndepD* content = ztAddTrianglesIndepToModel(n, nullptr);
+  ztTrianglesIndepD* content = ztAddTrianglesIndepToModel(&n->body, nullptr);
   n->render = nullptr;
   ztGroupFaceD* own = ztCreateGroupFace(0);
   own->material = NewMaterial(1, 1, 1);  // opaque, under a blended model material

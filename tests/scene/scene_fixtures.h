@@ -46,7 +46,7 @@ class Hierarchy {
   // A model under o holding independent triangles with these positions (no faces).
   ztModelNodeD* IndepModel(ztObjectNodeD* o, const Positions& positions) {
     ztModelNodeD* m = Model(o);
-    ztTrianglesIndepD* r = ztAddTrianglesIndepToModel(m, nullptr);
+    ztTrianglesIndepD* r = ztAddTrianglesIndepToModel(&m->body, nullptr);
     r->vertices = CopyPositions(positions);
     r->vertexCount = static_cast<int>(positions.size());
     return m;
@@ -55,7 +55,7 @@ class Hierarchy {
   // A model under o holding a mesh with these positions (no faces).
   ztModelNodeD* MeshModel(ztObjectNodeD* o, const Positions& positions) {
     ztModelNodeD* m = Model(o);
-    ztTrianglesD* mesh = ztAddTrianglesToModel(m, nullptr);
+    ztTrianglesD* mesh = ztAddTrianglesToModel(&m->body, nullptr);
     mesh->vertices = CopyPositions(positions);
     mesh->vertexCount = static_cast<int>(positions.size());
     return m;

@@ -244,7 +244,7 @@ TEST_F(BoundingTest, NullNodesAreIgnored) {
 
 TEST_F(BoundingTest, PrimitiveBoxBoundsItsCorners) {
   ztModelNodeD* m = Tree().Model(nullptr);
-  ASSERT_EQ(ztAddPrimitive(m, nullptr), ZT_OK);
+  ASSERT_EQ(ztAddPrimitive(&m->body, nullptr), ZT_OK);
   ztComputeBoundingModelNode(m, ZT_BOUNDING_BOUNDS | ZT_BOUNDING_SPHERES);
   EXPECT_VEC3(m->body.bounds.min, -5, -5, -5);
   EXPECT_VEC3(m->body.bounds.max, 5, 5, 5);

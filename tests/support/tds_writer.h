@@ -77,6 +77,8 @@ inline Chunk ColorBytes(uint8_t r, uint8_t g, uint8_t b) { return Chunk(kColorB)
 inline Chunk ColorFloats(float r, float g, float b) { return Chunk(kColorF).F32(r).F32(g).F32(b); }
 // A percentage sub-chunk as a 16-bit integer.
 inline Chunk PercentInt(int16_t p) { return Chunk(kPercentI).U16(static_cast<uint16_t>(p)); }
+// A percentage sub-chunk as a float.
+inline Chunk PercentFloat(float p) { return Chunk(kPercentF).F32(p); }
 
 // A vertex list chunk.
 inline Chunk Vertices(const std::vector<float>& xyz) {
@@ -121,6 +123,41 @@ inline std::vector<uint8_t> Scene(const std::vector<Chunk>& editorChildren) {
 // One triangle mesh object named `name` with the given vertices and faces.
 inline Chunk MeshObject(const std::string& name, const std::vector<float>& xyz, const std::vector<uint16_t>& abc) {
   return Chunk(kObject).Name(name).Add(Chunk(kTriMesh).Add(Vertices(xyz)).Add(Faces(abc)));
+}
+
+// An object named `name` holding one triangle mesh with the given chunks, in that order.
+inline Chunk MeshObjectOf(const std::string& name, const std::vector<Chunk>& meshChildren) {
+  Chunk mesh(kTriMesh);
+  for (const Chunk& c : meshChildren) mesh.Add(c);
+  return Chunk(kObject).Name(name).Add(mesh);
+}
+
+// A material chunk: the name chunk first, then the given chunks.
+inline Chunk Material(const std::string& name, const std::vector<Chunk>& children = {}) {
+  Chunk m(kMaterial);
+  m.Add(Chunk(kMaterialName).Name(name));
+  for (const Chunk& c : children) m.Add(c);
+  return m;
+}
+
+// A map chunk of a kind (kTextureMap, kSpecularMap, ...): its strength, then its file name.
+inline Chunk Map(uint16_t kind, int16_t percent, const std::string& file) {
+  return Chunk(kind).Add(PercentInt(percent)).Add(Chunk(kMapFile).Name(file));
+}
+
+// A material chunk with a colour sub-chunk (kAmbient, kDiffuse, kSpecular, kBackgroundColor).
+inline Chunk ColorChunk(uint16_t id, const Chunk& color) { return Chunk(id).Add(color); }
+
+// A material chunk with a percentage sub-chunk (kShininess, kTransparency, ...).
+inline Chunk PercentChunk(uint16_t id, int16_t percent) { return Chunk(id).Add(PercentInt(percent)); }
+
+// A file holding only the main chunk's header.
+inline std::vector<uint8_t> MainOnly() { return Chunk(kMain).Bytes(); }
+
+// The first n bytes of a file (a truncated copy).
+inline std::vector<uint8_t> Truncated(std::vector<uint8_t> bytes, size_t n) {
+  if (n < bytes.size()) bytes.resize(n);
+  return bytes;
 }
 
 }  // namespace orvex::test

@@ -1,0 +1,408 @@
+// One frame of the default 3D scene at n = 5 (11 x 11 x 11 = 1331 boxes) at 800 x 600,
+// headless, drawn by the engine (ztRender) and, side by side in the same run, by a plain
+// OpenGL program written here that draws the same triangles with the same per-box state
+// changes in immediate mode: per pass the two lights, then per box the matrix push and
+// placement, and for the boxes of that pass the material colours, blend function, texture
+// unit, two-sided lighting of the blue boxes and the 12 triangles with their corner normals.
+// Both finish every frame with glFinish. Reported: milliseconds per frame, the engine's
+// ratio to the baseline (goal: at most 1.15), the allocations the library makes per frame
+// (goal: none) and how many pixels of the two pictures differ (they draw the same frame).
+//
+// Two views: "framed", the whole grid in view as orvex-render shows it, and "scene camera",
+// the camera where ztCreateDefaultScene3D puts it (inside the grid, the screen filled with
+// near faces).
+//
+//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEX_BUILD_BENCH=ON
+//   cmake --build build-bench --target bench_frame
+//   build-bench/bench/bench_frame --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include "core/core.h"
+#include "tools/orvex-render/scene_view.h"
+#include "view/view.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- The scene ----------------------------------------------------------------------------
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr int kGrid = 5;             // 11 boxes per axis
+constexpr float kSpacing = 1.0f;     // box centres one box side apart
+constexpr int kWarmUpFrames = 3;
+constexpr int kPixelTolerance = 2;   // per channel, when comparing the two pictures
+constexpr double kRatioGoal = 1.15;
+
+enum View { kFramed = 0, kSceneCamera = 1 };
+const char* const kViewNames[] = {"framed", "scene camera"};
+
+// Everything both programs draw with, made once.
+struct Setup {
+  HWND window = nullptr;
+  CZentraOgl* context = nullptr;
+  ztEngineD* engine = nullptr;
+  ztDefaultSceneResD scene{};
+};
+Setup g_setup;
+
+// Puts the scene's camera where the view asks.
+void PlaceCamera(View view) {
+  ztWorldD* world = g_setup.scene.world;
+  ztCameraD* camera = g_setup.scene.camera;
+  if (view == kFramed) {
+    orvex_render::FrameWorld(world, camera, static_cast<float>(kWidth) / kHeight);
+  } else {
+    ztComputeBoundingWorld(world, ZT_BOUNDING_ALL);
+    ztPlaceCameraFromBCube(camera, &world->bounds);
+  }
+}
+
+// One engine frame.
+void EngineFrame() {
+  ztRender(g_setup.engine, 0);
+  glFinish();
+}
+
+// ---- The plain OpenGL program -------------------------------------------------------------
+
+constexpr float kA = 0.57735026f;  // 1/sqrt(3): the box's corner normals
+const float kBoxCorners[8][3] = {{0.5f, 0.5f, 0.5f},   {-0.5f, 0.5f, 0.5f},   {-0.5f, -0.5f, 0.5f},
+                                 {0.5f, -0.5f, 0.5f},  {0.5f, 0.5f, -0.5f},   {-0.5f, 0.5f, -0.5f},
+                                 {-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}};
+const int kBoxFaces[12][3] = {{0, 1, 3}, {1, 2, 3}, {0, 3, 7}, {0, 7, 4}, {4, 7, 5}, {5, 7, 6},
+                              {1, 5, 6}, {1, 6, 2}, {0, 4, 5}, {0, 5, 1}, {3, 6, 7}, {3, 2, 6}};
+constexpr float kBoxSide = 10.0f;
+
+// A light as the program sends it.
+struct PlainLight {
+  float position[4];
+  float ambient[4];
+  float diffuse[4];
+  float specular[4];
+};
+
+// A material colour block as the program sends it.
+struct PlainMaterial {
+  float diffuse[4];
+  float specular[4];
+  float emission[4];
+  float shininess;
+  bool additive;  // blended with (GL_ONE, GL_ONE), drawn two-sided in the blended pass
+};
+
+// The baseline's own copy of the scene: box positions, corner data, lights, materials, view.
+struct Plain {
+  std::vector<float> boxVertices;   // 8 corners x 3, the box of side 10
+  std::vector<float> boxNormals;    // 8 corner normals x 3
+  std::vector<float> translations;  // per box x, y, z, x outermost, z innermost
+  PlainLight lights[2];
+  PlainMaterial materials[2];       // blue for even boxes, white for odd ones
+  double projection[16];
+  double lookAt[16];
+  float target[3];
+  int viewportWidth = 0;
+  int viewportHeight = 0;
+};
+Plain g_plain;
+
+// Fills the baseline's scene: the same boxes, lights and colours the default scene holds.
+void BuildPlainScene() {
+  Plain& p = g_plain;
+  for (int i = 0; i < 8; ++i) {
+    for (int k = 0; k < 3; ++k) {
+      p.boxVertices.push_back(kBoxCorners[i][k] * kBoxSide);
+      p.boxNormals.push_back(kBoxCorners[i][k] > 0.0f ? kA : -kA);
+    }
+  }
+  const float lo = -kGrid * 10.0f;
+  const float hi = kGrid * 10.0f;
+  const float step = kSpacing * 10.0f;
+  for (float x = lo; x <= hi; x += step) {
+    for (float y = lo; y <= hi; y += step) {
+      for (float z = lo; z <= hi; z += step) p.translations.insert(p.translations.end(), {x, y, z});
+    }
+  }
+  p.lights[0] = {{-350, 350, 350, 1}, {0.2f, 0.2f, 0.2f, 1}, {0.6f, 0.6f, 0.6f, 1}, {0.9f, 0.9f, 0.9f, 1}};
+  p.lights[1] = {{300, -300, 0, 1}, {0.1f, 0.1f, 0.1f, 1}, {0.4f, 0.4f, 0.4f, 1}, {0.9f, 0.9f, 0.9f, 1}};
+  p.materials[0] = {{0.3f, 0.3f, 1, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 100.0f, true};
+  p.materials[1] = {{1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 1}, 100.0f, false};
+}
+
+// Takes the view of the scene's camera and viewport (where the picture is looked at from).
+// The two matrices come from the engine's own functions, once: the same matrices bit for bit
+// let the pictures be compared pixel by pixel, coincident faces of neighbouring boxes included.
+void TakePlainView() {
+  const ztCameraD* camera = g_setup.scene.camera;
+  const ztViewPortD* vp = g_setup.scene.viewport;
+  g_plain.viewportWidth = vp->width;
+  g_plain.viewportHeight = vp->height;
+  orvex::PerspectiveMatrix(camera->fieldOfView, static_cast<double>(vp->width) / vp->height, camera->nearDistance,
+                           camera->farDistance, g_plain.projection);
+  orvex::LookAtMatrix(camera->eye, camera->target, camera->up, g_plain.lookAt);
+  g_plain.target[0] = camera->target.x;
+  g_plain.target[1] = camera->target.y;
+  g_plain.target[2] = camera->target.z;
+}
+
+// The program's one-time state: what it draws with, set once before its frames.
+void InitPlainState() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  glEnable(GL_LIGHTING);
+  glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+  glEnable(GL_COLOR_MATERIAL);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+  glBlendFunc(GL_ONE, GL_ZERO);
+  glAlphaFunc(GL_LEQUAL, 1.0f);
+  glClearColor(0, 0, 0, 0);
+  glClearDepth(1.0);
+}
+
+// Switches one light on in a slot with its colours, position, cone and attenuation.
+void SendPlainLight(GLenum slot, const PlainLight& l) {
+  glEnable(slot);
+  glLightfv(slot, GL_AMBIENT, l.ambient);
+  glLightfv(slot, GL_DIFFUSE, l.diffuse);
+  glLightfv(slot, GL_SPECULAR, l.specular);
+  glLightfv(slot, GL_POSITION, l.position);
+  glLightf(slot, GL_SPOT_EXPONENT, 64.0f);
+  glLightf(slot, GL_SPOT_CUTOFF, 180.0f);
+  glLightf(slot, GL_CONSTANT_ATTENUATION, 1.0f);
+  glLightf(slot, GL_LINEAR_ATTENUATION, 0.0f);
+  glLightf(slot, GL_QUADRATIC_ATTENUATION, 0.0f);
+}
+
+// Draws one box's 12 triangles with a corner normal before every vertex.
+void DrawPlainBox() {
+  const float* v = g_plain.boxVertices.data();
+  const float* n = g_plain.boxNormals.data();
+  glBegin(GL_TRIANGLES);
+    for (const auto& face : kBoxFaces) {
+      for (int corner : face) {
+        glNormal3fv(n + 3 * corner);
+        glVertex3fv(v + 3 * corner);
+      }
+    }
+  glEnd();
+}
+
+// Draws a box's pass: colours, blend function, texture unit, sides, then the undo.
+void DrawPlainBoxPass(const PlainMaterial& m) {
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, m.emission);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, &m.shininess);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, m.specular);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, m.diffuse);
+  glColor4fv(m.diffuse);
+  if (m.additive) glBlendFunc(GL_ONE, GL_ONE);
+  glActiveTexture(GL_TEXTURE0);
+  if (m.additive) {
+    glDisable(GL_CULL_FACE);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+  }
+  DrawPlainBox();
+  if (m.additive) {
+    glEnable(GL_CULL_FACE);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  if (m.additive) glBlendFunc(GL_ONE, GL_ZERO);
+}
+
+// One pass over the grid: the view, the two lights, every box placed, the pass's boxes drawn.
+void DrawPlainPass(bool blended) {
+  static const float kNoAmbient[4] = {0, 0, 0, 1};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, kNoAmbient);
+  glPushMatrix();
+    glTranslated(0.0, 0.0, 0.0);
+    glMultMatrixd(g_plain.lookAt);
+    glTranslated(g_plain.target[0], g_plain.target[1], g_plain.target[2]);
+    static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    glMultMatrixd(kIdentity);
+    glTranslated(-g_plain.target[0], -g_plain.target[1], -g_plain.target[2]);
+    SendPlainLight(GL_LIGHT0, g_plain.lights[0]);
+    SendPlainLight(GL_LIGHT1, g_plain.lights[1]);
+    const size_t boxes = g_plain.translations.size() / 3;
+    for (size_t b = 0; b < boxes; ++b) {
+      const float* t = &g_plain.translations[3 * b];
+      const PlainMaterial& m = g_plain.materials[b % 2];
+      glPushMatrix();
+        glTranslatef(t[0], t[1], t[2]);
+        glRotatef(0.0f, 0.0f, 0.0f, 1.0f);
+        glRotatef(0.0f, 0.0f, 1.0f, 0.0f);
+        glRotatef(0.0f, 1.0f, 0.0f, 0.0f);
+        glScalef(1.0f, 1.0f, 1.0f);
+        if (m.additive == blended) DrawPlainBoxPass(m);
+      glPopMatrix();
+    }
+    glDisable(GL_LIGHT1);
+    glDisable(GL_LIGHT0);
+  glPopMatrix();
+}
+
+// One frame of the plain program.
+void PlainFrame() {
+  glClear(GL_COLOR_BUFFER_BIT);
+  glViewport(0, 0, g_plain.viewportWidth, g_plain.viewportHeight);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMultMatrixd(g_plain.projection);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  DrawPlainPass(false);
+  glEnable(GL_BLEND);
+  glEnable(GL_ALPHA_TEST);
+  glDepthMask(GL_FALSE);
+  DrawPlainPass(true);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_BLEND);
+  glFinish();
+}
+
+// ---- Measuring ----------------------------------------------------------------------------
+
+// The frame buffer as RGBA bytes.
+std::vector<unsigned char> ReadFrame() {
+  std::vector<unsigned char> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  return rgba;
+}
+
+// Pixels whose colour differs by more than the tolerance in a channel.
+long DifferingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+  long differing = 0;
+  for (size_t i = 0; i < a.size(); i += 4) {
+    for (int c = 0; c < 3; ++c) {
+      if (std::abs(a[i + c] - b[i + c]) > kPixelTolerance) {
+        ++differing;
+        break;
+      }
+    }
+  }
+  return differing;
+}
+
+// Per view, the two pictures' difference, measured when the view is first set up.
+std::map<int, long> g_differingPixels;
+// Per view and program, the milliseconds of every measured frame, for the closing summary.
+std::map<std::pair<int, bool>, std::vector<double>> g_frameTimes;
+
+// Sets the view up for both programs, warms both up and compares their pictures once.
+void PrepareView(View view) {
+  PlaceCamera(view);
+  for (int i = 0; i < kWarmUpFrames; ++i) EngineFrame();
+  const std::vector<unsigned char> engine = ReadFrame();
+  TakePlainView();
+  InitPlainState();
+  for (int i = 0; i < kWarmUpFrames; ++i) PlainFrame();
+  g_differingPixels[view] = DifferingPixels(engine, ReadFrame());
+}
+
+// Runs frames of one program for one view, timing each, and reports the counters.
+void RunFrames(benchmark::State& state, bool engine) {
+  const View view = static_cast<View>(state.range(0));
+  PrepareView(view);
+  std::vector<double>& times = g_frameTimes[{view, engine}];
+  const long allocationsBefore = orvex::TotalAllocationCount();
+  const long liveBefore = orvex::LiveAllocationCount();
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (engine) {
+      EngineFrame();
+    } else {
+      PlainFrame();
+    }
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(orvex::TotalAllocationCount() - allocationsBefore) / frames;
+  state.counters["live_blocks_change"] = static_cast<double>(orvex::LiveAllocationCount() - liveBefore);
+  state.counters["boxes"] = static_cast<double>(g_setup.engine->database->lists[ztResourceListIndex(ZT_TYPE_MODEL_NODE)].count);
+  state.counters["pixels_differing"] = static_cast<double>(g_differingPixels[view]);
+  state.SetLabel(kViewNames[view]);
+}
+
+// The engine's frame.
+void BM_EngineFrame(benchmark::State& state) { RunFrames(state, true); }
+// The plain OpenGL program's frame.
+void BM_PlainGLFrame(benchmark::State& state) { RunFrames(state, false); }
+
+// The median of a list of times (0 for none).
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const size_t mid = v.size() / 2;
+  return v.size() % 2 == 1 ? v[mid] : 0.5 * (v[mid - 1] + v[mid]);
+}
+
+// Prints, per view, the median frame of both programs and their ratio.
+void PrintSummary() {
+  std::printf("\nmedian frame, %d boxes at %dx%d (goal: engine / plain GL <= %.2f, 0 allocations per frame)\n",
+              (2 * kGrid + 1) * (2 * kGrid + 1) * (2 * kGrid + 1), kWidth, kHeight, kRatioGoal);
+  for (int view : {kFramed, kSceneCamera}) {
+    const double engine = Median(g_frameTimes[{view, true}]);
+    const double plain = Median(g_frameTimes[{view, false}]);
+    if (engine == 0.0 || plain == 0.0) continue;
+    std::printf("  %-13s engine %8.3f ms   plain GL %8.3f ms   ratio %.3f   pixels differing %ld\n",
+                kViewNames[view], engine, plain, engine / plain, g_differingPixels[view]);
+  }
+}
+
+// Opens the offscreen context, the engine instance and the default scene.
+bool OpenSetup() {
+  g_setup.window = ztCreateOffscreenWindow(kWidth, kHeight);
+  if (g_setup.window == nullptr) return false;
+  g_setup.context = new CZentraOgl();
+  const int created = g_setup.context->CreateContext(g_setup.window, nullptr);
+  if (created != ZT_CONTEXT_ACCELERATED && created != ZT_CONTEXT_NOT_ACCELERATED) return false;
+  g_setup.engine = static_cast<ztEngineD*>(ztNew(ZT_TYPE_ENGINE));
+  if (g_setup.engine == nullptr) return false;
+  ztSetWindowsMainCoord(&g_setup.engine->viewports, kWidth, kHeight);
+  if (ztCreateDefaultScene3D(g_setup.engine, kGrid, kSpacing, 0, &g_setup.scene) != ZT_OK) return false;
+  BuildPlainScene();
+  return true;
+}
+
+// Releases the engine instance, the context and the window.
+void CloseSetup() {
+  if (g_setup.engine != nullptr) ztDelete(ZT_TYPE_ENGINE, g_setup.engine);
+  delete g_setup.context;
+  if (g_setup.window != nullptr) ztDestroyOffscreenWindow(g_setup.window);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (!OpenSetup()) {
+    std::fprintf(stderr, "bench_frame: cannot open an offscreen context with the default scene\n");
+    CloseSetup();
+    return 1;
+  }
+  for (int view : {kFramed, kSceneCamera}) {
+    benchmark::RegisterBenchmark("BM_EngineFrame", BM_EngineFrame)->Arg(view)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("BM_PlainGLFrame", BM_PlainGLFrame)->Arg(view)->Unit(benchmark::kMillisecond)->UseRealTime();
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  PrintSummary();
+  benchmark::Shutdown();
+  CloseSetup();
+  return 0;
+}

@@ -1,0 +1,240 @@
+// render_indep.cpp - drawing independent triangles (model kind 200) in immediate mode: group
+// faces in list order, each with its own material (else the model's, else the current one)
+// and drawn only in the frame pass that matches its transparent field; per pass the back and
+// the front side with their pass flags (wire, points, two-sided, flat), corner colours while
+// the shading mode tracks vertex colours, texture coordinates per texture unit, and the
+// frame statistics of the current world. Also the selection drawing (positions only) that
+// picking uses. Relies on the render state of the render folder (pass binding, the
+// bounding-box renderer) and on the controller's multitexture entry point.
+//
+// Damaged records draw what is sound and skip the rest (geometry.h): a group entry at or
+// beyond faceCount and a face with a corner at or beyond vertexCount are not drawn and not
+// counted, and a record without positions or faces draws nothing.
+#include "geometry/geometry.h"
+
+#include "render/render.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+namespace {
+
+// ---- Constants ----------------------------------------------------------------------------
+
+constexpr unsigned kRenderAsBox = ZT_RENDER_AS_BOX | ZT_RENDER_AS_TEXTURED_BOX;  // render flags: boxes
+constexpr int kCorners = 3;            // corners of a face
+constexpr float kTexCoordSetMin = 0.0f;  // a corner's u at or above this sends coordinates
+constexpr float kDefaultWidth = 1.0f;  // line width and point size restored after a side
+
+// ---- Side drawing -------------------------------------------------------------------------
+
+// What every side of one pass of one group draws with.
+struct PassDraw {
+  const ztTrianglesIndepD* record;
+  const ztGroupFaceD* group;
+  const ztOsrD* pass;
+  const ztZentraControlerD* controller;
+  int units;               // texture units of the pass in use (at most the card's)
+  bool colours;            // corner colours are sent (the shading mode tracks vertex colour)
+  bool texCoords;          // corner texture coordinates are sent for this group
+  const float* baseColour; // the current colour after the pass was bound
+};
+
+// True when the corner colour is set (red not below -1.0).
+bool ColourSet(const ztC4FD& colour) { return colour.r >= ZT_FACE_COLOUR_SET_MIN; }
+
+// True when a unit's texture takes the coordinates the faces carry (a texture that
+// generates its own coordinates, or an empty slot, gets none).
+bool UnitTakesCoordinates(const ztOsrD* pass, int unit) {
+  const ztTextureD* texture = pass->textures.textures[unit];
+  return texture != nullptr && texture->generationFlags == 0;
+}
+
+// The face a group entry names, or null when the entry or the face's corners are out of range.
+const ztIndepFaceD* GroupFace(const ztTrianglesIndepD* r, unsigned entry) {
+  if (!orvex::GroupFaceEntryValid(r, entry)) return nullptr;
+  const ztIndepFaceD* face = &r->faces[entry];
+  return orvex::CornersBelow(face->corners, r->vertexCount) ? face : nullptr;
+}
+
+// True when the group's first listed face carries texture coordinates (its first corner's u
+// is not below 0). A first entry that names no face sends none.
+bool GroupHasTexCoords(const ztTrianglesIndepD* r, const ztGroupFaceD* g) {
+  if (g->count < 1 || g->faces == nullptr) return false;
+  if (!orvex::GroupFaceEntryValid(r, g->faces[0])) return false;
+  return r->faces[g->faces[0]].cornerTexCoords[0].x >= kTexCoordSetMin;
+}
+
+// Sends one corner: colour, texture coordinates per unit and position (the normal is the
+// caller's). An unset colour after a set one brings back the pass's colour, so that a set
+// corner colour changes only its own corner.
+void SendCorner(const PassDraw& d, const ztIndepFaceD& face, int k, bool* colourChanged) {
+  if (d.colours) {
+    if (ColourSet(face.cornerColours[k])) {
+      glColor4fv(&face.cornerColours[k].r);
+      *colourChanged = true;
+    } else if (*colourChanged) {
+      glColor4fv(d.baseColour);
+      *colourChanged = false;
+    }
+  }
+  if (d.texCoords) {
+    for (int u = 0; u < d.units; ++u) {
+      if (!UnitTakesCoordinates(d.pass, u)) continue;
+      d.controller->extensionProcs.glMultiTexCoord2fvARB(GL_TEXTURE0_ARB + static_cast<GLenum>(u),
+                                                        &face.cornerTexCoords[k].x);
+    }
+  }
+  glVertex3fv(&d.record->vertices[face.corners[k]].x);
+}
+
+// Draws the group's faces once with the primitive: one face normal per face when flat, else
+// a corner normal per corner. Returns the number of faces drawn.
+int DrawGroupFaces(const PassDraw& d, GLenum primitive, bool flat) {
+  int drawn = 0;
+  bool colourChanged = false;
+  if (flat) glShadeModel(GL_FLAT);
+  glBegin(primitive);
+    for (unsigned i = 0; i < d.group->count; ++i) {
+      const ztIndepFaceD* face = GroupFace(d.record, d.group->faces[i]);
+      if (face == nullptr) continue;
+      if (flat) glNormal3fv(&face->faceNormal.x);
+      for (int k = 0; k < kCorners; ++k) {
+        if (!flat) glNormal3fv(&face->cornerNormals[k].x);
+        SendCorner(d, *face, k, &colourChanged);
+      }
+      ++drawn;
+    }
+  glEnd();
+  if (flat) glShadeModel(GL_SMOOTH);
+  if (colourChanged) glColor4fv(d.baseColour);
+  return drawn;
+}
+
+// Adds one drawn side to the frame statistics of the current engine instance's world.
+void CountSide(const PassDraw& d, int faces) {
+  const ztEngineD* engine = d.controller->currentEngine;
+  ztWorldD* world = engine != nullptr ? engine->world : nullptr;
+  if (world == nullptr) return;
+  world->facesDrawn += faces;
+  world->verticesDrawn += kCorners * faces;
+  if (d.texCoords) world->textureVerticesDrawn += kCorners * faces * d.units;
+}
+
+// Draws one side of a pass with its flags: wire, points and two-sided lighting around the
+// draw, the back side with clockwise front faces; every state is restored afterwards.
+void DrawSide(const PassDraw& d, unsigned sideFlags, bool back) {
+  GLenum primitive = GL_TRIANGLES;
+  const bool wire = (sideFlags & ZT_PASS_WIRE) != 0;
+  const bool points = (sideFlags & ZT_PASS_POINTS) != 0;
+  const bool twoSided = (sideFlags & ZT_PASS_TWO_SIDED) != 0;
+  if (wire) {
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glLineWidth(d.pass->lineWidth);
+  }
+  if (points) {
+    glPointSize(d.pass->pointSize);
+    primitive = GL_POINTS;
+  }
+  if (twoSided) {
+    glDisable(GL_CULL_FACE);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+  }
+  if (back) glFrontFace(GL_CW);
+  CountSide(d, DrawGroupFaces(d, primitive, (sideFlags & ZT_PASS_FLAT) != 0));
+  if (back) glFrontFace(GL_CCW);
+  if (twoSided) {
+    glEnable(GL_CULL_FACE);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+  }
+  if (wire) {
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glLineWidth(kDefaultWidth);
+  }
+  if (points) glPointSize(kDefaultWidth);
+}
+
+// Texture units a pass uses: its texture count, at most the card's units and the block's slots.
+int PassUnits(const ztOsrD* pass, const ztZentraControlerD* c) {
+  int units = pass->textures.count < c->caps.maxTextureUnits ? pass->textures.count : c->caps.maxTextureUnits;
+  if (units > ZT_MAX_MULTITEXTURE) units = ZT_MAX_MULTITEXTURE;
+  return units < 0 ? 0 : units;
+}
+
+// Binds a pass and draws its back side, then its front side, for one group.
+void DrawPass(const ztZentraControlerD* c, const ztTrianglesIndepD* r, const ztGroupFaceD* g, ztOsrD* pass) {
+  ztBindOsr(pass);
+  // Every shading mode that tracks vertex colours ends its colour apply with the pass's
+  // diffuse colour as the current colour: that is the colour unset corners draw with.
+  const PassDraw d{r, g, pass, c, PassUnits(pass, c), c->vertexColor != 0, GroupHasTexCoords(r, g),
+                   pass->colors.diffuse};
+  if ((pass->backFlags & ZT_PASS_BACK) != 0) DrawSide(d, pass->backFlags, true);
+  if ((pass->frontFlags & ZT_PASS_FRONT) != 0) DrawSide(d, pass->frontFlags, false);
+  ztUnBindOsr(pass);
+}
+
+// Draws one group with every pass of its material that belongs to the frame's pass.
+// Blending is switched on from the second pass and off after the last, except in the
+// frame's blended pass, where the frame owns GL_BLEND.
+void DrawGroup(const ztZentraControlerD* c, const ztTrianglesIndepD* r, const ztGroupFaceD* g,
+               const ztMaterialD* m, bool blendedFramePass) {
+  if (m == nullptr || g->faces == nullptr) return;
+  const bool groupBlended = g->transparent != 0;
+  ztOsrD* pass = m->passes.first;
+  for (int i = 0; pass != nullptr && i < m->passes.count; ++i, pass = pass->next) {
+    if (i == 1 && c->blendedPass == 0) glEnable(GL_BLEND);
+    if (pass->enabled == 0 || groupBlended != blendedFramePass) continue;
+    DrawPass(c, r, g, pass);
+  }
+  if (m->passes.count > 1 && c->blendedPass == 0) glDisable(GL_BLEND);
+}
+
+// The record of a kind-200 model that has something to draw, or null.
+const ztTrianglesIndepD* DrawableRecord(const ztModelNodeD* model) {
+  if (model == nullptr) return nullptr;
+  const ztTrianglesIndepD* r = static_cast<const ztTrianglesIndepD*>(model->content);
+  if (r == nullptr || r->vertexCount < 1 || r->faceCount < 1) return nullptr;
+  if (r->vertices == nullptr || r->faces == nullptr) return nullptr;
+  return r;
+}
+
+}  // namespace
+
+namespace orvex {
+
+// Draws the model's group faces in the frame's pass (or its bounding box when asked).
+void TrianglesIndepRender(ztModelNodeD* model, unsigned flags) {
+  const ztTrianglesIndepD* r = DrawableRecord(model);
+  const ztZentraControlerD* c = CurrentController();
+  if (r == nullptr || c == nullptr) return;
+  if ((flags & kRenderAsBox) != 0) {
+    RenderBoundingBox(&model->body);
+    return;
+  }
+  const ztMaterialD* defaultMaterial = model->body.material != nullptr ? model->body.material : c->currentMaterial;
+  const bool blendedFramePass = (flags & ZT_RENDER_BLENDED_PASS) != 0;
+  const ztGroupFaceD* g = r->groups.first;
+  for (int i = 0; g != nullptr && i < r->groups.count; ++i, g = g->next) {
+    DrawGroup(c, r, g, g->material != nullptr ? g->material : defaultMaterial, blendedFramePass);
+  }
+}
+
+// Draws the positions of every face for picking (or the bounding box when asked).
+void TrianglesIndepSelection(ztModelNodeD* model, unsigned flags) {
+  if (model == nullptr) return;
+  if ((flags & kRenderAsBox) != 0) {
+    RenderBoundingBox(&model->body);
+    return;
+  }
+  const ztTrianglesIndepD* r = DrawableRecord(model);
+  if (r == nullptr) return;
+  glBegin(GL_TRIANGLES);
+    for (int f = 0; f < r->faceCount; ++f) {
+      const ztIndepFaceD& face = r->faces[f];
+      if (!CornersBelow(face.corners, r->vertexCount)) continue;
+      for (int k = 0; k < kCorners; ++k) glVertex3fv(&r->vertices[face.corners[k]].x);
+    }
+  glEnd();
+}
+
+}  // namespace orvex

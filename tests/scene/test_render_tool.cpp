@@ -1,0 +1,240 @@
+// orvex-render, the command-line renderer: its argument parser (defaults, the accepted forms,
+// every refusal with its reason), and the built tool itself: --help, a written PNG of the
+// requested size, and one line on stderr with a non-zero exit for a bad option, a bad size and
+// an unwritable path.
+#include "tools/orvex-render/render_options.h"
+
+#include "Orvex.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using orvex_render::ParseRenderOptions;
+using orvex_render::RenderOptions;
+
+// ---- The parser ---------------------------------------------------------------------------
+
+// Parses a command line given without the program name.
+bool Parse(std::vector<std::string> args, RenderOptions* options, std::string* error) {
+  std::vector<const char*> argv{"orvex-render"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  return ParseRenderOptions(static_cast<int>(argv.size()), argv.data(), options, error);
+}
+
+TEST(RenderOptionsTest, DefaultsWithoutArguments) {
+  RenderOptions options;
+  std::string error;
+  ASSERT_TRUE(Parse({}, &options, &error));
+  EXPECT_EQ(options.output, "orvex.png");
+  EXPECT_EQ(options.width, 800);
+  EXPECT_EQ(options.height, 600);
+  EXPECT_EQ(options.grid, 5);
+  EXPECT_FALSE(options.help);
+  EXPECT_FALSE(options.sceneCamera);
+}
+
+struct AcceptedCase {
+  std::vector<std::string> args;
+  std::string output;
+  int width, height, grid;
+  bool help, sceneCamera;
+};
+
+TEST(RenderOptionsTest, AcceptedForms) {
+  const AcceptedCase cases[] = {
+      {{"--output", "a.png"}, "a.png", 800, 600, 5, false, false},
+      {{"--output=b.png"}, "b.png", 800, 600, 5, false, false},
+      {{"-o", "c.png", "--size", "320x240"}, "c.png", 320, 240, 5, false, false},
+      {{"--size=1X1"}, "orvex.png", 1, 1, 5, false, false},
+      {{"--size", "8192x8192"}, "orvex.png", 8192, 8192, 5, false, false},
+      {{"--grid", "0"}, "orvex.png", 800, 600, 0, false, false},
+      {{"--grid=20", "--scene-camera"}, "orvex.png", 800, 600, 20, false, true},
+      {{"--grid", "2", "--grid", "3"}, "orvex.png", 800, 600, 3, false, false},
+      {{"--help"}, "orvex.png", 800, 600, 5, true, false},
+      {{"-h", "--grid", "1"}, "orvex.png", 800, 600, 1, true, false},
+  };
+  for (const AcceptedCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    RenderOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse(c.args, &options, &error)) << error;
+    EXPECT_EQ(options.output, c.output);
+    EXPECT_EQ(options.width, c.width);
+    EXPECT_EQ(options.height, c.height);
+    EXPECT_EQ(options.grid, c.grid);
+    EXPECT_EQ(options.help, c.help);
+    EXPECT_EQ(options.sceneCamera, c.sceneCamera);
+  }
+}
+
+struct RefusedCase {
+  std::vector<std::string> args;
+  std::string reason;  // part of the error line
+};
+
+TEST(RenderOptionsTest, RefusalsSayWhy) {
+  const RefusedCase cases[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"-x"}, "unknown option -x"},
+      {{"scene.3ds"}, "unexpected argument scene.3ds"},
+      {{"--output"}, "--output needs a value"},
+      {{"--output="}, "--output needs a file name"},
+      {{"--size"}, "--size needs a value"},
+      {{"--size", "0x10"}, "bad size 0x10"},
+      {{"--size", "10x0"}, "bad size 10x0"},
+      {{"--size", "-5x10"}, "bad size -5x10"},
+      {{"--size", "8193x10"}, "bad size 8193x10"},
+      {{"--size", "10"}, "bad size 10"},
+      {{"--size", "10x"}, "bad size 10x"},
+      {{"--size", "x10"}, "bad size x10"},
+      {{"--size", "10x10x10"}, "bad size 10x10x10"},
+      {{"--size", " 10x10"}, "bad size  10x10"},
+      {{"--size", "99999999999x1"}, "bad size 99999999999x1"},
+      {{"--grid", "-1"}, "bad grid size -1"},
+      {{"--grid", "21"}, "bad grid size 21"},
+      {{"--grid", "2.5"}, "bad grid size 2.5"},
+      {{"--grid="}, "bad grid size"},
+      {{"--help=yes"}, "--help takes no value"},
+      {{"--scene-camera=1"}, "--scene-camera takes no value"},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    RenderOptions options;
+    std::string error;
+    EXPECT_FALSE(Parse(c.args, &options, &error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+  }
+}
+
+// ---- The built tool -----------------------------------------------------------------------
+
+// The tool beside this test binary's folder in the build tree, or empty when it was not built.
+fs::path ToolPath() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  const fs::path tool = self.parent_path().parent_path() / "tools" / "orvex-render" / "orvex-render";
+  return fs::exists(tool, ec) ? tool : fs::path();
+}
+
+// Quotes a word for the shell.
+std::string Quoted(const std::string& word) {
+  std::string out = "'";
+  for (char ch : word) out += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  return out + "'";
+}
+
+// Reads a whole file (empty when missing).
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// What one run of the tool did.
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class RenderToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tool_ = ToolPath();
+    if (tool_.empty()) GTEST_SKIP() << "orvex-render was not built (ORVEX_BUILD_TOOLS=OFF)";
+    dir_ = fs::temp_directory_path() / ("orvex-render-test-" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+
+  // Runs the tool with arguments, its output streams going to files of the test folder.
+  ToolRun RunTool(const std::vector<std::string>& args) {
+    std::string command = Quoted(tool_.string());
+    for (const std::string& a : args) command += " " + Quoted(a);
+    const fs::path out = dir_ / "stdout.txt";
+    const fs::path err = dir_ / "stderr.txt";
+    command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string()) + " </dev/null";
+    ToolRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = ReadFile(out);
+    run.err = ReadFile(err);
+    return run;
+  }
+
+  fs::path tool_;
+  fs::path dir_;
+};
+
+// Expects a failed run with exactly one error line naming the tool.
+void ExpectOneErrorLine(const ToolRun& run, const std::string& reason) {
+  EXPECT_NE(run.status, 0);
+  EXPECT_EQ(run.err.rfind("orvex-render: ", 0), 0u) << run.err;
+  ASSERT_FALSE(run.err.empty());
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+  EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
+  EXPECT_TRUE(run.out.empty()) << run.out;
+}
+
+TEST_F(RenderToolTest, HelpExplainsTheOptions) {
+  const ToolRun run = RunTool({"--help"});
+  EXPECT_EQ(run.status, 0);
+  for (const char* option : {"--output", "--size", "--grid", "--help"}) {
+    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+  }
+  EXPECT_TRUE(run.err.empty());
+}
+
+TEST_F(RenderToolTest, BadCommandLinesFailWithOneLine) {
+  ExpectOneErrorLine(RunTool({"--frobnicate"}), "unknown option --frobnicate");
+  ExpectOneErrorLine(RunTool({"--size", "0x600"}), "bad size 0x600");
+  ExpectOneErrorLine(RunTool({"--grid", "many"}), "bad grid size many");
+}
+
+TEST_F(RenderToolTest, UnwritablePathFailsWithOneLine) {
+  const fs::path output = dir_ / "no-such-folder" / "frame.png";
+  ExpectOneErrorLine(RunTool({"--size", "16x16", "--grid", "0", "--output", output.string()}),
+                     "cannot write " + output.string());
+  EXPECT_FALSE(fs::exists(output));
+}
+
+TEST_F(RenderToolTest, WritesAPngOfTheRequestedSizeAndPrintsItsPath) {
+  const fs::path output = dir_ / "frame.png";
+  const ToolRun run = RunTool({"--size", "64x48", "--grid", "1", "--output", output.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, fs::absolute(output).string() + "\n");
+  EXPECT_TRUE(run.err.empty()) << run.err;
+  const std::string bytes = ReadFile(output);
+  ASSERT_GE(bytes.size(), 8u);
+  EXPECT_EQ(bytes.substr(1, 3), "PNG");
+
+  ztCreateImageParamsD params;
+  ztInitCreateImageParams(&params);
+  params.fileName = output.c_str();
+  params.addToDatabase = 0;
+  ztImageD* image = ztCreateImageXt(&params);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width, 64);
+  EXPECT_EQ(image->height, 48);
+  ztDelete(ZT_TYPE_IMAGE, image);
+}
+
+}  // namespace

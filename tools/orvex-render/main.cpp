@@ -1,0 +1,143 @@
+// orvex-render - renders one frame of a scene offscreen and writes it as an image file.
+//
+// It opens an offscreen window (an EGL pbuffer: no display server is needed) with a rendering
+// context on it, creates an engine instance, builds the scene, draws one frame with ztRender,
+// reads the frame back into an image record and saves it through the library's image code.
+// Each scene source is one function; with no scene file on the command line the source is the
+// library's default 3D scene. Unless asked not to, the camera is then moved back to show the
+// whole scene (scene_view.h). See render_options.h for the command line.
+#include "render_options.h"
+#include "scene_view.h"
+
+#include <Orvex.h>
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using orvex_render::RenderOptions;
+
+constexpr int kExitUsage = 2;                // bad command line
+constexpr int kExitFailure = 1;              // the frame could not be made or written
+constexpr float kDefaultSceneSpacing = 1.0f; // box centres one box side apart
+constexpr int kDefaultSceneFlags = 0;        // the empty world with everything in it
+constexpr unsigned kRenderFlags = 0u;        // no host render flags
+
+// Prints one error line and returns the exit status.
+int Fail(int status, const std::string& message) {
+  std::fprintf(stderr, "orvex-render: %s\n", message.c_str());
+  return status;
+}
+
+// ---- Scene sources ------------------------------------------------------------------------
+
+// The library's default 3D scene: a cube grid of boxes in two materials, lit by two lights,
+// with the camera placed on the world's bounds.
+int BuildDefaultScene3D(ztEngineD* engine, const RenderOptions& options, std::string* error) {
+  const int result = ztCreateDefaultScene3D(engine, options.grid, kDefaultSceneSpacing, kDefaultSceneFlags, nullptr);
+  if (result != ZT_OK) *error = "could not build the default 3D scene (result " + std::to_string(result) + ")";
+  return result;
+}
+
+// Builds the scene the options ask for into the engine instance.
+int BuildScene(ztEngineD* engine, const RenderOptions& options, std::string* error) {
+  return BuildDefaultScene3D(engine, options, error);
+}
+
+// ---- Frame and image ----------------------------------------------------------------------
+
+// The offscreen window, its context and the engine instance, released in reverse order.
+class OffscreenRenderer {
+ public:
+  OffscreenRenderer() = default;
+  OffscreenRenderer(const OffscreenRenderer&) = delete;
+  OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
+  ~OffscreenRenderer() {
+    if (engine_ != nullptr) ztDelete(ZT_TYPE_ENGINE, engine_);
+    delete context_;
+    if (window_ != nullptr) ztDestroyOffscreenWindow(window_);
+  }
+
+  // Opens a width x height window, its context and an engine instance; false with a reason.
+  bool Open(int width, int height, std::string* error) {
+    window_ = ztCreateOffscreenWindow(width, height);
+    if (window_ == nullptr) {
+      *error = "cannot create an offscreen window of " + std::to_string(width) + "x" + std::to_string(height);
+      return false;
+    }
+    context_ = new CZentraOgl();
+    const int created = context_->CreateContext(window_, nullptr);
+    if (created != ZT_CONTEXT_ACCELERATED && created != ZT_CONTEXT_NOT_ACCELERATED) {
+      *error = "cannot create an OpenGL context (result " + std::to_string(created) + ")";
+      return false;
+    }
+    engine_ = static_cast<ztEngineD*>(ztNew(ZT_TYPE_ENGINE));
+    if (engine_ == nullptr) {
+      *error = "cannot create an engine instance";
+      return false;
+    }
+    ztSetWindowsMainCoord(&engine_->viewports, width, height);
+    return true;
+  }
+
+  // The engine instance (valid after a successful Open).
+  ztEngineD* engine() const { return engine_; }
+
+ private:
+  HWND window_ = nullptr;
+  CZentraOgl* context_ = nullptr;
+  ztEngineD* engine_ = nullptr;
+};
+
+// Reads the frame buffer into a new RGB image (rows from the bottom, as both keep them).
+ztImageD* ReadFrame(int width, int height) {
+  ztImageD* image = ztCreateImage(width, height, ZT_IMAGE_FORMAT_RGB, ZT_IMAGE_NOT_IN_DATABASE);
+  if (image == nullptr) return nullptr;
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, image->pixels);
+  ztNotifyImageChanged(image);
+  return image;
+}
+
+// Draws one frame and writes it to the output file.
+int RenderToFile(const RenderOptions& options) {
+  std::string error;
+  OffscreenRenderer renderer;
+  if (!renderer.Open(options.width, options.height, &error)) return Fail(kExitFailure, error);
+  ztEngineD* engine = renderer.engine();
+  if (BuildScene(engine, options, &error) != ZT_OK) return Fail(kExitFailure, error);
+  if (!options.sceneCamera && engine->world != nullptr) {
+    const float aspect = static_cast<float>(options.width) / static_cast<float>(options.height);
+    orvex_render::FrameWorld(engine->world, engine->world->cameras.active, aspect);
+  }
+  ztRender(engine, kRenderFlags);
+  glFinish();
+  ztImageD* image = ReadFrame(options.width, options.height);
+  if (image == nullptr) return Fail(kExitFailure, "cannot create an image for the frame");
+  const int saved = ztSaveImageFile(options.output.c_str(), image, nullptr);
+  ztDelete(ZT_TYPE_IMAGE, image);
+  if (saved != ZT_OK) return Fail(kExitFailure, "cannot write " + options.output);
+  std::error_code ec;
+  const std::filesystem::path written = std::filesystem::absolute(options.output, ec);
+  std::printf("%s\n", ec ? options.output.c_str() : written.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RenderOptions options;
+  std::string error;
+  if (!orvex_render::ParseRenderOptions(argc, argv, &options, &error)) {
+    return Fail(kExitUsage, error + " (see --help)");
+  }
+  if (options.help) {
+    std::fputs(orvex_render::HelpText().c_str(), stdout);
+    return 0;
+  }
+  return RenderToFile(options);
+}

@@ -1,0 +1,121 @@
+// scene_view.h - where orvex-render puts the camera: in front of the whole world, seen a
+// little from above and from the right, far enough back that every model is in view.
+//
+// A world's bounds are taken in each node's own coordinates (node transforms are not applied),
+// so for the default 3D scene they are those of a single box, and the camera that
+// ztCreateDefaultScene3D places on them stands inside the grid. The tool therefore frames the
+// scene itself from the models' bounds moved by the translations above them. Header-only so
+// that the reference-image test draws exactly what the tool draws.
+#pragma once
+
+#include <Orvex.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvex_render {
+
+inline constexpr int kMaxObjectDepth = 64;           // object nesting followed when framing
+inline constexpr float kViewDirection[3] = {0.9f, 0.7f, 1.0f};  // from the centre towards the eye
+inline constexpr float kFrameMargin = 1.08f;         // a little room around the scene
+inline constexpr float kDegreesToRadians = 0.017453292f;
+inline constexpr int kBoxCorners = 8;
+
+// A plain 3-vector for the view arithmetic.
+struct Vec {
+  float x, y, z;
+};
+
+// The dot product of two vectors.
+inline float Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// The cross product a x b.
+inline Vec Cross(Vec a, Vec b) { return Vec{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+
+// v scaled to length 1.
+inline Vec Normalised(Vec v) {
+  const float length = std::sqrt(Dot(v, v));
+  return Vec{v.x / length, v.y / length, v.z / length};
+}
+
+// A box around everything seen so far.
+struct SceneExtent {
+  ztVector3D min{0.0f, 0.0f, 0.0f};
+  ztVector3D max{0.0f, 0.0f, 0.0f};
+  bool empty = true;
+};
+
+// offset moved by the translation of a node's transform (null: no move).
+inline ztVector3D Translated(ztVector3D offset, const ztTransformD* t) {
+  if (t == nullptr) return offset;
+  return ztVector3D{offset.x + t->translation.x, offset.y + t->translation.y, offset.z + t->translation.z};
+}
+
+// Grows the extent by a model's bounds moved by offset.
+inline void AddBounds(SceneExtent* extent, const ztBoundsD& b, ztVector3D o) {
+  const ztVector3D lo{b.min.x + o.x, b.min.y + o.y, b.min.z + o.z};
+  const ztVector3D hi{b.max.x + o.x, b.max.y + o.y, b.max.z + o.z};
+  if (extent->empty) {
+    extent->min = lo;
+    extent->max = hi;
+    extent->empty = false;
+    return;
+  }
+  extent->min = ztVector3D{std::min(extent->min.x, lo.x), std::min(extent->min.y, lo.y), std::min(extent->min.z, lo.z)};
+  extent->max = ztVector3D{std::max(extent->max.x, hi.x), std::max(extent->max.y, hi.y), std::max(extent->max.z, hi.z)};
+}
+
+// Grows the extent by every model under an object, child objects included.
+inline void AddObject(SceneExtent* extent, const ztObjectNodeD* object, ztVector3D offset, int depth) {
+  if (depth > kMaxObjectDepth) return;
+  const ztVector3D here = Translated(offset, object->body.transform);
+  for (const ztObjectNodeD* child = object->objects.first; child != nullptr; child = child->next) {
+    AddObject(extent, child, here, depth + 1);
+  }
+  for (const ztModelNodeD* model = object->models.first; model != nullptr; model = model->next) {
+    AddBounds(extent, model->body.bounds, Translated(here, model->body.transform));
+  }
+}
+
+// Computes the world's bounds, then places the camera so that all of its models are in view
+// of a viewport with the given aspect ratio (width / height). Nothing for a null argument.
+inline void FrameWorld(ztWorldD* world, ztCameraD* camera, float aspect) {
+  if (world == nullptr || camera == nullptr) return;
+  ztComputeBoundingWorld(world, ZT_BOUNDING_ALL);
+  SceneExtent extent;
+  const ztVector3D origin = Translated(ztVector3D{0.0f, 0.0f, 0.0f}, world->transform);
+  for (const ztSceneNodeD* scene = world->scenes.first; scene != nullptr; scene = scene->next) {
+    const ztVector3D offset = Translated(origin, scene->body.transform);
+    for (const ztObjectNodeD* object = scene->objects.first; object != nullptr; object = object->next) {
+      AddObject(&extent, object, offset, 0);
+    }
+  }
+  if (extent.empty) return;
+
+  // Target the centre of the extent, then step back along the view direction until every
+  // corner of the extent lies inside both the vertical and the horizontal field of view.
+  ztBoundsD cube{};
+  cube.min = extent.min;
+  cube.max = extent.max;
+  ztPlaceCameraFromBCube(camera, &cube);
+  const ztVector3D centre = camera->target;
+  const Vec back = Normalised(Vec{kViewDirection[0], kViewDirection[1], kViewDirection[2]});
+  const Vec right = Normalised(Cross(Vec{0.0f, 1.0f, 0.0f}, back));
+  const Vec up = Cross(back, right);
+  const float tanVertical = std::tan(0.5f * camera->fieldOfView * kDegreesToRadians);
+  const float tanHorizontal = tanVertical * aspect;
+  float distance = 0.0f;
+  for (int corner = 0; corner < kBoxCorners; ++corner) {
+    const Vec q{((corner & 1) ? extent.max.x : extent.min.x) - centre.x,
+                ((corner & 2) ? extent.max.y : extent.min.y) - centre.y,
+                ((corner & 4) ? extent.max.z : extent.min.z) - centre.z};
+    const float towardsEye = Dot(q, back);
+    distance = std::max(distance, towardsEye + std::fabs(Dot(q, right)) / tanHorizontal);
+    distance = std::max(distance, towardsEye + std::fabs(Dot(q, up)) / tanVertical);
+  }
+  distance *= kFrameMargin;
+  camera->eye = ztVector3D{centre.x + back.x * distance, centre.y + back.y * distance, centre.z + back.z * distance};
+  camera->realEye = camera->eye;
+}
+
+}  // namespace orvex_render
