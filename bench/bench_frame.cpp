@@ -301,7 +301,8 @@ long DifferingPixels(const std::vector<unsigned char>& a, const std::vector<unsi
 
 // Per view, the two pictures' difference, measured when the view is first set up.
 std::map<int, long> g_differingPixels;
-// Per view and program, the milliseconds of every measured frame, for the closing summary.
+// Per view and program (true: the engine), the milliseconds of every frame of the
+// alternating runs, for the closing summary.
 std::map<std::pair<int, bool>, std::vector<double>> g_frameTimes;
 
 // Sets the view up for both programs, warms both up and compares their pictures once.
@@ -315,35 +316,6 @@ void PrepareView(View view) {
   g_differingPixels[view] = DifferingPixels(engine, ReadFrame());
 }
 
-// Runs frames of one program for one view, timing each, and reports the counters.
-void RunFrames(benchmark::State& state, bool engine) {
-  const View view = static_cast<View>(state.range(0));
-  PrepareView(view);
-  std::vector<double>& times = g_frameTimes[{view, engine}];
-  const long allocationsBefore = orvex::TotalAllocationCount();
-  const long liveBefore = orvex::LiveAllocationCount();
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    if (engine) {
-      EngineFrame();
-    } else {
-      PlainFrame();
-    }
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  const double frames = static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = static_cast<double>(orvex::TotalAllocationCount() - allocationsBefore) / frames;
-  state.counters["live_blocks_change"] = static_cast<double>(orvex::LiveAllocationCount() - liveBefore);
-  state.counters["boxes"] = static_cast<double>(g_setup.engine->database->lists[ztResourceListIndex(ZT_TYPE_MODEL_NODE)].count);
-  state.counters["pixels_differing"] = static_cast<double>(g_differingPixels[view]);
-  state.SetLabel(kViewNames[view]);
-}
-
-// The engine's frame.
-void BM_EngineFrame(benchmark::State& state) { RunFrames(state, true); }
-// The plain OpenGL program's frame.
-void BM_PlainGLFrame(benchmark::State& state) { RunFrames(state, false); }
-
 // The median of a list of times (0 for none).
 double Median(std::vector<double> v) {
   if (v.empty()) return 0.0;
@@ -352,9 +324,72 @@ double Median(std::vector<double> v) {
   return v.size() % 2 == 1 ? v[mid] : 0.5 * (v[mid - 1] + v[mid]);
 }
 
+// Milliseconds one call takes.
+template <class Frame>
+double TimeFrame(Frame frame) {
+  const auto start = std::chrono::steady_clock::now();
+  frame();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The counters every frame benchmark reports.
+void ReportCounters(benchmark::State& state, View view, long allocations, long liveBefore) {
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["live_blocks_change"] = static_cast<double>(orvex::LiveAllocationCount() - liveBefore);
+  state.counters["boxes"] =
+      static_cast<double>(g_setup.engine->database->lists[ztResourceListIndex(ZT_TYPE_MODEL_NODE)].count);
+  state.counters["pixels_differing"] = static_cast<double>(g_differingPixels[view]);
+  state.SetLabel(kViewNames[view]);
+}
+
+// Frames of one program for one view.
+void RunFrames(benchmark::State& state, bool engine) {
+  const View view = static_cast<View>(state.range(0));
+  PrepareView(view);
+  const long allocationsBefore = orvex::TotalAllocationCount();
+  const long liveBefore = orvex::LiveAllocationCount();
+  for (auto _ : state) {
+    if (engine) {
+      EngineFrame();
+    } else {
+      PlainFrame();
+    }
+  }
+  ReportCounters(state, view, orvex::TotalAllocationCount() - allocationsBefore, liveBefore);
+}
+
+// The engine's frame.
+void BM_EngineFrame(benchmark::State& state) { RunFrames(state, true); }
+// The plain OpenGL program's frame.
+void BM_PlainGLFrame(benchmark::State& state) { RunFrames(state, false); }
+
+// One engine frame and one plain frame per iteration, each timed, so that a change in the
+// machine's load reaches both alike; reports both medians and their ratio. Allocations are
+// counted over the engine's frames only.
+void BM_AlternatingFrames(benchmark::State& state) {
+  const View view = static_cast<View>(state.range(0));
+  PrepareView(view);
+  std::vector<double>& engineTimes = g_frameTimes[{view, true}];
+  std::vector<double>& plainTimes = g_frameTimes[{view, false}];
+  long engineAllocations = 0;
+  const long liveBefore = orvex::LiveAllocationCount();
+  for (auto _ : state) {
+    const long before = orvex::TotalAllocationCount();
+    engineTimes.push_back(TimeFrame(EngineFrame));
+    engineAllocations += orvex::TotalAllocationCount() - before;
+    plainTimes.push_back(TimeFrame(PlainFrame));
+  }
+  ReportCounters(state, view, engineAllocations, liveBefore);
+  const double engineMedian = Median(engineTimes);
+  const double plainMedian = Median(plainTimes);
+  state.counters["engine_ms"] = engineMedian;
+  state.counters["plain_gl_ms"] = plainMedian;
+  state.counters["ratio"] = plainMedian > 0.0 ? engineMedian / plainMedian : 0.0;
+}
+
 // Prints, per view, the median frame of both programs and their ratio.
 void PrintSummary() {
-  std::printf("\nmedian frame, %d boxes at %dx%d (goal: engine / plain GL <= %.2f, 0 allocations per frame)\n",
+  std::printf("\nmedian frame of the alternating runs, %d boxes at %dx%d (goal: engine / plain GL <= %.2f)\n",
               (2 * kGrid + 1) * (2 * kGrid + 1) * (2 * kGrid + 1), kWidth, kHeight, kRatioGoal);
   for (int view : {kFramed, kSceneCamera}) {
     const double engine = Median(g_frameTimes[{view, true}]);
@@ -399,6 +434,10 @@ int main(int argc, char** argv) {
   for (int view : {kFramed, kSceneCamera}) {
     benchmark::RegisterBenchmark("BM_EngineFrame", BM_EngineFrame)->Arg(view)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("BM_PlainGLFrame", BM_PlainGLFrame)->Arg(view)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("BM_AlternatingFrames", BM_AlternatingFrames)
+        ->Arg(view)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
   }
   benchmark::RunSpecifiedBenchmarks();
   PrintSummary();

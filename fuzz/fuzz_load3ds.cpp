@@ -1,7 +1,7 @@
 // fuzz_load3ds.cpp - libFuzzer target for the 3DS loader: every input is loaded by ztLoadS
 // from a memory stream, as scrambled content, and from a file stream in a folder that holds
 // small image files (so that map and background names reach the texture lookup and the
-// image filters), each time into a fresh engine instance with a viewport. Loading needs an
+// image filters), into a fresh engine instance with a viewport. Loading needs an
 // engine instance, and an instance needs a controller: one offscreen context is made once.
 // Any crash, sanitizer report, hang, mesh index outside its array or library block that
 // outlives the instance is a finding.
@@ -17,6 +17,7 @@
 namespace {
 
 CZentraOgl* g_context = nullptr;  // the offscreen context every load runs under
+HWND g_window = nullptr;          // its offscreen window
 std::string g_folder;             // the folder of the scene file and its images
 
 // Writes a binary PPM image of one colour, as the texture lookup finds it.
@@ -68,27 +69,22 @@ ztStreamD* OpenSource(Source source, const uint8_t* data, size_t size) {
   return written ? ztStreamOpenFile(ZT_STREAM_READ, scene.c_str()) : nullptr;
 }
 
-// Loads the input from a source into a fresh engine instance with one viewport, checks the
-// meshes and that nothing outlives the instance and the stream.
-void LoadIntoFreshInstance(Source source, const uint8_t* data, size_t size) {
-  const long before = orvex::LiveAllocationCount();
+// Loads the input from a source under a new object node of the current engine instance.
+void LoadFrom(Source source, const uint8_t* data, size_t size) {
   ztStreamD* stream = OpenSource(source, data, size);
   if (stream == nullptr) return;
-  ztEngineD* engine = static_cast<ztEngineD*>(ztNew(ZT_TYPE_ENGINE));
-  if (engine == nullptr) std::abort();
-  ztViewPortD* viewport = static_cast<ztViewPortD*>(ztCreateNode(ZT_TYPE_VIEWPORT));
-  ztVPAdd(&engine->viewports, viewport, ZT_VP_PERCENT_FROM_PIXELS);
   void* parent = ztCreateNode(ZT_TYPE_OBJECT_NODE);
   const int result = ztLoadS(stream, parent, source == Source::kScrambledMemory ? 1 : 0);
   if (result != ZT_OK && result != ZT_ERR_NOT_3DS) std::abort();
-  CheckMeshes(engine);
-  ztDelete(ZT_TYPE_ENGINE, engine);
   ztStreamClose(stream);
-  if (orvex::LiveAllocationCount() != before) std::abort();
 }
 
-// Removes the image folder when the run ends.
-void RemoveFolder() {
+// Destroys the context and its window, and removes the image folder, when the run ends.
+void EndRun() {
+  delete g_context;
+  g_context = nullptr;
+  if (g_window != nullptr) ztDestroyOffscreenWindow(g_window);
+  g_window = nullptr;
   for (const char* name : {"wall.ppm", "mask.ppm", "sky.ppm", "scene.3ds"}) {
     std::remove((g_folder + "/" + name).c_str());
   }
@@ -97,11 +93,19 @@ void RemoveFolder() {
 
 }  // namespace
 
+// Leaks that lie wholly inside Mesa's OpenGL stack and fontconfig (made once by the context,
+// kept by those libraries until the process ends), never the library's own blocks: the same
+// list as the test suite's suppressions.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libgallium\nleak:swrast_dri.so\nleak:libLLVM\n"
+         "leak:libglapi.so\nleak:libEGL.so\nleak:libGLdispatch.so\nleak:libOpenGL.so\nleak:libfontconfig.so\n";
+}
+
 // One offscreen context for the whole run, and the folder with the images seeds name.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  HWND window = ztCreateOffscreenWindow(64, 64);
+  g_window = ztCreateOffscreenWindow(64, 64);
   g_context = new CZentraOgl();
-  const int made = g_context->CreateContext(window, nullptr);
+  const int made = g_context->CreateContext(g_window, nullptr);
   if (made != ZT_CONTEXT_ACCELERATED && made != ZT_CONTEXT_NOT_ACCELERATED) {
     std::fprintf(stderr, "fuzz_load3ds: no offscreen context (%d)\n", made);
     std::abort();
@@ -112,14 +116,24 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   WriteImage("wall.ppm", 4, 255, 0, 0);
   WriteImage("mask.ppm", 4, 100, 100, 100);
   WriteImage("sky.ppm", 2, 0, 0, 255);
-  std::atexit(RemoveFolder);
+  std::atexit(EndRun);
   return 0;
 }
 
-// One input: from memory, as scrambled content, and from a file beside the images.
+// One input, into a fresh engine instance with one viewport: from memory, as scrambled
+// content and from a file beside the images; then the meshes are checked, the instance is
+// deleted and no block of the library may be left.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  LoadIntoFreshInstance(Source::kMemory, data, size);
-  LoadIntoFreshInstance(Source::kScrambledMemory, data, size);
-  LoadIntoFreshInstance(Source::kFile, data, size);
+  const long before = orvex::LiveAllocationCount();
+  ztEngineD* engine = static_cast<ztEngineD*>(ztNew(ZT_TYPE_ENGINE));
+  if (engine == nullptr) std::abort();
+  ztViewPortD* viewport = static_cast<ztViewPortD*>(ztCreateNode(ZT_TYPE_VIEWPORT));
+  ztVPAdd(&engine->viewports, viewport, ZT_VP_PERCENT_FROM_PIXELS);
+  LoadFrom(Source::kMemory, data, size);
+  LoadFrom(Source::kScrambledMemory, data, size);
+  LoadFrom(Source::kFile, data, size);
+  CheckMeshes(engine);
+  ztDelete(ZT_TYPE_ENGINE, engine);
+  if (orvex::LiveAllocationCount() != before) std::abort();
   return 0;
 }

@@ -161,21 +161,21 @@ constexpr int kRgbaBytes = 4;
 
 // One chunk header as the reader keeps it.
 struct ChunkHeader {
-  uint16_t id;
-  uint32_t length;
+  uint16_t id;      // chunk id
+  uint32_t length;  // bytes of the chunk, its header included
 };
 
 // One ztLoadS call's state, on the caller's stack: the counts and versions collected (not
 // used further), the stream, the parent node and the current header, then what the checks
 // and the texture lookup need.
 struct Loader {
-  int totalVertices;
-  int totalFaces;
-  uint32_t fileVersion;
-  uint32_t meshVersion;
-  ztStreamD* stream;
-  void* parent;
-  ChunkHeader header;
+  int totalVertices;       // vertices read over all meshes
+  int totalFaces;          // faces read over all meshes
+  uint32_t fileVersion;    // from 0x0002
+  uint32_t meshVersion;    // from 0x3D3E
+  ztStreamD* stream;       // what is read (the unscrambled copy for scrambled content)
+  void* parent;            // the node model nodes are linked under
+  ChunkHeader header;      // the header read last
   bool memoryStream;       // ztStreamRead returns byte counts (else 1 or 0 for a whole block)
   int64_t streamSize;      // bytes in the stream, for the checks of counts
   const char* sceneFile;   // file name of the caller's stream, or null (texture lookup)
@@ -236,8 +236,8 @@ void SkipChunk(Loader* l) {
 
 // Reads an unsigned 16-bit value; false at the end of the stream.
 bool ReadU16(Loader* l, uint16_t* v) {
-  uint8_t b[2];
-  if (!ReadBytes(l, b, 2)) return false;
+  uint8_t b[kCountBytes];
+  if (!ReadBytes(l, b, kCountBytes)) return false;
   *v = static_cast<uint16_t>(b[0] | (b[1] << 8));
   return true;
 }
@@ -516,12 +516,11 @@ void* GrowArray(void* array, int count, int more, size_t elementBytes) {
   return grown;
 }
 
-// Reads a stored count and the number of its values the chunk and the stream hold; false
-// when not even the count is there.
-bool ReadCount(Loader* l, int64_t chunkStart, int elementBytes, int* stored, int* fits) {
+// Reads a stored count and gives the number of its values the chunk and the stream hold;
+// false when not even the count is there.
+bool ReadCount(Loader* l, int64_t chunkStart, int elementBytes, int* fits) {
   uint16_t n = 0;
   if (!ReadU16(l, &n)) return false;
-  *stored = n;
   *fits = CountThatFits(l, chunkStart, n, elementBytes);
   return true;
 }
@@ -529,9 +528,8 @@ bool ReadCount(Loader* l, int64_t chunkStart, int elementBytes, int* stored, int
 // 0x4110: the vertex list, appended to the mesh's positions with one read.
 void ReadVertexList(Loader* l, MeshBuild* b) {
   const int64_t start = ChunkStart(l);
-  int stored = 0;
   int n = 0;
-  if (!ReadCount(l, start, kStoredVertexBytes, &stored, &n) || n == 0) return;
+  if (!ReadCount(l, start, kStoredVertexBytes, &n) || n == 0) return;
   ztTrianglesIndepD* mesh = b->mesh;
   const int old = orvex::CountOrZero(mesh->vertexCount);
   void* grown = GrowArray(mesh->vertices, old, n, sizeof(ztVector3D));
@@ -550,9 +548,8 @@ void ReadVertexList(Loader* l, MeshBuild* b) {
 void ReadTexCoordList(Loader* l, MeshBuild* b) {
   ReleaseTexCoords(b);
   const int64_t start = ChunkStart(l);
-  int stored = 0;
   int n = 0;
-  if (!ReadCount(l, start, kStoredTexCoordBytes, &stored, &n) || n == 0) return;
+  if (!ReadCount(l, start, kStoredTexCoordBytes, &n) || n == 0) return;
   b->texCoords = static_cast<ztVector2D*>(ztMalloc(n * kStoredTexCoordBytes));
   if (b->texCoords == nullptr) {
     SeekBy(l, static_cast<int64_t>(n) * kStoredTexCoordBytes);
@@ -592,9 +589,8 @@ bool ReadFacesInPlace(Loader* l, ztIndepFaceD* faces, int n, unsigned vertexBase
 // released and the model node is linked under the parent (once).
 void ReadFaceList(Loader* l, MeshBuild* b) {
   const int64_t start = ChunkStart(l);
-  int stored = 0;
   int n = 0;
-  if (ReadCount(l, start, kStoredFaceBytes, &stored, &n) && n > 0) {
+  if (ReadCount(l, start, kStoredFaceBytes, &n) && n > 0) {
     ztTrianglesIndepD* mesh = b->mesh;
     const int old = orvex::CountOrZero(mesh->faceCount);
     void* grown = GrowArray(mesh->faces, old, n, sizeof(ztIndepFaceD));
@@ -624,9 +620,8 @@ void ReadFaceMaterialList(Loader* l, MeshBuild* b) {
   ReadName(l, name);
   ztMaterialD* material = static_cast<ztMaterialD*>(
       ztFindResource(l->engine->database, ZT_TYPE_MATERIAL, name));
-  int stored = 0;
   int n = 0;
-  if (!ReadCount(l, start, kStoredIndexBytes, &stored, &n) || n == 0) return;
+  if (!ReadCount(l, start, kStoredIndexBytes, &n) || n == 0) return;
   ztGroupFaceD* group = ztCreateGroupFace(n);
   if (group == nullptr || group->count != static_cast<unsigned>(n)) {
     orvex::DestroyGroupFace(group);

@@ -33,7 +33,8 @@ constexpr float kMinimumSpacing = 0.1f;       // smaller spacings are raised to 
 constexpr float kGridUnit = 10.0f;            // one grid step per unit of spacing, one box side
 constexpr float kBoxSide = 10.0f;             // side of every grid box
 constexpr int kBoxTessellation = 20;          // carried in the box parameters (a box does not read it)
-constexpr unsigned kBlueFrontFlags = 0x800u | 0x100u | 0x20u | 0x8u;  // front drawn, two-sided, culling off
+constexpr unsigned kDefaultFrontFlags = 0x128u;  // a new pass's front flags: front side drawn
+constexpr unsigned kBlueFrontFlags = kDefaultFrontFlags | ZT_PASS_TWO_SIDED;  // culling off, two-sided lighting
 constexpr unsigned kGLOne = 1u;               // GL_ONE: the blue pass adds its colour
 
 // ---- Helpers ------------------------------------------------------------------------------
@@ -219,8 +220,11 @@ ZT_API int ztCreateEmptyWorld(ztEngineD* engine, uint8_t flags, ztDefaultSceneRe
   int result = ZT_OK;
   if ((flags & ZT_EMPTY_WORLD_NO_SCENE) == 0) {
     made.scene = static_cast<ztSceneNodeD*>(CreateNodeIn(engine, ZT_TYPE_SCENE_NODE));
-    if (made.scene != nullptr) ztLinkNodes(world, made.scene);
-    if (made.scene == nullptr) result = ztReturnError(ZT_ERR_ALLOC);
+    if (made.scene != nullptr) {
+      ztLinkNodes(world, made.scene);
+    } else {
+      result = ztReturnError(ZT_ERR_ALLOC);
+    }
   }
   if (result == ZT_OK && (flags & ZT_EMPTY_WORLD_NO_CAMERA) == 0) {
     made.camera = CreateCamera(engine, world);

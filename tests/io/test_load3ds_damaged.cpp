@@ -19,8 +19,12 @@ class DamagedTest : public LoadTest {
       if (mesh == nullptr) continue;
       ASSERT_GE(mesh->vertexCount, 0);
       ASSERT_GE(mesh->faceCount, 0);
-      if (mesh->vertexCount > 0) ASSERT_NE(mesh->vertices, nullptr);
-      if (mesh->faceCount > 0) ASSERT_NE(mesh->faces, nullptr);
+      if (mesh->vertexCount > 0) {
+        ASSERT_NE(mesh->vertices, nullptr);
+      }
+      if (mesh->faceCount > 0) {
+        ASSERT_NE(mesh->faces, nullptr);
+      }
       for (int f = 0; f < mesh->faceCount; ++f) {
         for (unsigned c : mesh->faces[f].corners) ASSERT_LT(c, static_cast<unsigned>(mesh->vertexCount));
       }

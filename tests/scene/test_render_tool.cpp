@@ -166,8 +166,12 @@ class RenderToolTest : public ::testing::Test {
   }
 
   // Runs the tool with arguments, its output streams going to files of the test folder.
+  // Under the sanitizers the child checks no leaks: Mesa's driver is unloaded when a plain
+  // host exits, so its own leftovers carry no module name that the suppressions could match
+  // (the test binaries pin the driver for that reason); the library's leaks are checked in
+  // process by the other tests.
   ToolRun RunTool(const std::vector<std::string>& args) {
-    std::string command = Quoted(tool_.string());
+    std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " + Quoted(tool_.string());
     for (const std::string& a : args) command += " " + Quoted(a);
     const fs::path out = dir_ / "stdout.txt";
     const fs::path err = dir_ / "stderr.txt";

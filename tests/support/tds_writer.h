@@ -24,8 +24,7 @@ class Chunk {
   Chunk& Name(const std::string& s) { Raw(s.data(), s.size()); return U8(0); }
   // Bytes as they are (a name without its terminator, say).
   Chunk& Raw(const void* p, size_t n) {
-    const uint8_t* b = static_cast<const uint8_t*>(p);
-    payload_.insert(payload_.end(), b, b + n);
+    Append(&payload_, p, n);
     return *this;
   }
   // Appends a sub-chunk.
@@ -38,17 +37,28 @@ class Chunk {
     std::vector<uint8_t> body = payload_;
     for (const Chunk& c : children_) {
       std::vector<uint8_t> b = c.Bytes();
-      body.insert(body.end(), b.begin(), b.end());
+      Append(&body, b.data(), b.size());
     }
-    uint32_t length = hasForcedLength_ ? forcedLength_ : static_cast<uint32_t>(body.size() + 6);
-    std::vector<uint8_t> out(6);
-    std::memcpy(out.data(), &id_, 2);
-    std::memcpy(out.data() + 2, &length, 4);
-    out.insert(out.end(), body.begin(), body.end());
+    const uint32_t length = hasForcedLength_ ? forcedLength_ : static_cast<uint32_t>(body.size() + 6);
+    const uint8_t header[6] = {static_cast<uint8_t>(id_), static_cast<uint8_t>(id_ >> 8),
+                               static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
+                               static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
+    std::vector<uint8_t> out;
+    out.reserve(sizeof header + body.size());
+    Append(&out, header, sizeof header);
+    Append(&out, body.data(), body.size());
     return out;
   }
 
  private:
+  // Appends n bytes to a byte vector.
+  static void Append(std::vector<uint8_t>* to, const void* p, size_t n) {
+    if (n == 0) return;
+    const size_t old = to->size();
+    to->resize(old + n);
+    std::memcpy(to->data() + old, p, n);
+  }
+
   uint16_t id_;
   std::vector<uint8_t> payload_;
   std::vector<Chunk> children_;
