@@ -15,6 +15,8 @@
 #include <ostream>
 #include <string>
 
+#include <unistd.h>
+
 #include "core/core.h"
 #include "effects/effects.h"
 #include "support/gl_fixture.h"
@@ -109,7 +111,8 @@ class XGroundGLTest : public orvex::test::GLTest {
     }
     const std::string path =
         (std::filesystem::path(::testing::TempDir()) /
-         ("orvex_xground_" + std::to_string(p.width) + "x" + std::to_string(p.height) + ".png"))
+         ("orvex_xground_" + std::to_string(getpid()) + "_" + std::to_string(p.width) + "x" +
+          std::to_string(p.height) + ".png"))
             .string();
     const int saved = ztSaveImageFile(path.c_str(), image, nullptr);
     ztDelete(ZT_TYPE_IMAGE, image);

@@ -113,7 +113,9 @@ size_t FindPngChunk(const Bytes& png, const char* type) {
 }
 
 // Path of a scratch file in the test's temporary folder.
-std::string TempPath(const std::string& name) { return ::testing::TempDir() + "orvex_backend_" + name; }
+std::string TempPath(const std::string& name) {
+  return ::testing::TempDir() + "orvex_backend_" + std::to_string(getpid()) + "_" + name;
+}
 
 // True when a file exists.
 bool FileExists(const std::string& path) {
