@@ -283,19 +283,2583 @@ ZT_API void ztC4FtoC4UB(const ztC4FD* in, ztC4UBD* out);
 
 ZT_EXTERN_C_END
 
-/* ==== Subsystem sections ================================================================== */
+/* ========================================================================================
+ * Vectors, matrices and transforms
+ * ======================================================================================== */
 
-#include "Orvex/math.h"
-#include "Orvex/stream.h"
-#include "Orvex/render.h"
-#include "Orvex/view.h"
-#include "Orvex/scene.h"
-#include "Orvex/image.h"
-#include "Orvex/geometry.h"
-#include "Orvex/effects.h"
-#include "Orvex/anim.h"
-#include "Orvex/overlay.h"
-#include "Orvex/platform.h"
-#include "Orvex/engine.h"
+ZT_EXTERN_C_BEGIN
+
+/* A point or a direction. */
+struct ztVector3D {
+  float x; /* x component */
+  float y; /* y component */
+  float z; /* z component */
+};
+
+/* A homogeneous vector; also a unit direction with its length in w. */
+struct ztVector4D {
+  float x; /* x component */
+  float y; /* y component */
+  float z; /* z component */
+  float w; /* w component */
+};
+
+/* 3x3 matrix, column-major: element (row r, column c) at index 3c + r. */
+struct ztMatrix3D {
+  float m[9]; /* elements, column-major */
+};
+
+/* 4x4 matrix, column-major as OpenGL loads it; translation at 12, 13, 14. */
+struct ztMatrix4D {
+  float m[16]; /* elements, column-major */
+};
+
+/* A placement: T * Rz * Ry * Rx * S. */
+struct ztTransformD {
+  ztVector3D translation; /* translation */
+  ztVector3D rotation;    /* rotation about x, y, z in degrees */
+  ztVector3D scale;       /* scale (initially 1, 1, 1) */
+};
+
+/* Writes the rotation Rz(az) * Ry(ay) * Rx(ax) (angles in degrees) into all 9 elements. */
+ZT_API void ztCreateRotationMatrix(ztMatrix3D* out, float ax, float ay, float az);
+/* Writes the same rotation into the upper-left 3x3 of a 4x4 with zero translation. */
+ZT_API void ztCreateRotationMatrix4D(ztMatrix4D* out, float ax, float ay, float az);
+/* Replaces the matrix by its inverse; a singular matrix is left unchanged. */
+ZT_API void ztInvertMatrix4D(ztMatrix4D* m);
+/* v := m * v. */
+ZT_API void ztApplyMatrix3DToVector3D(const ztMatrix3D* m, ztVector3D* v);
+/* Applies m to v as a unit direction with its length in w, then scales the result by w. */
+ZT_API void ztApplyMatrix4DToVector3D(const ztMatrix4D* m, ztVector3D* v);
+/* v := s * v. */
+ZT_API void ztScalarVector(ztVector3D* v, float s);
+/* v := v / length(v); a zero-length vector is left unchanged. */
+ZT_API void ztNormalizeVector(ztVector3D* v);
+/* Returns the length sqrt(x*x + y*y + z*z) of v. */
+ZT_API double ztVectorLength(const ztVector3D* v);
+/* Returns the unsigned angle between a and b in degrees, 0 to 180. */
+ZT_API double ztVectorAngulus(const ztVector3D* a, const ztVector3D* b);
+/* Signed angle of v about the X axis in degrees, from +Y towards +Z; 0 if v lies on the axis. */
+ZT_API double ztGetIAngulus(const ztVector3D* v);
+/* Signed angle of v about the Y axis in degrees, from +Z towards +X; 0 if v lies on the axis. */
+ZT_API double ztGetJAngulus(const ztVector3D* v);
+/* Signed angle of v about the Z axis in degrees, from +X towards +Y; 0 if v lies on the axis. */
+ZT_API double ztGetKAngulus(const ztVector3D* v);
+
+ZT_EXTERN_C_END
+
+/* ========================================================================================
+ * Streams
+ * ======================================================================================== */
+
+ZT_EXTERN_C_BEGIN
+
+/* ==== Streams ============================================================================= */
+
+/* Stream flag bits: kind and access (ztStreamOpenParamsD.flags, ztStreamD.flags). */
+#define ZT_STREAM_FILE 0x1u         /* the stream is a file (ztStreamOpenFile sets it) */
+#define ZT_STREAM_MEMORY 0x2u       /* the stream is a memory block (ztStreamOpenMemory sets it) */
+#define ZT_STREAM_READ 0x1000u      /* open for reading; files: read-only, must exist */
+#define ZT_STREAM_WRITE 0x2000u     /* open for writing; files: created or truncated */
+#define ZT_STREAM_READWRITE 0x4000u /* open for reading and writing; files: must exist */
+/* Files: every write goes to the end; the file is created when missing and never truncated.
+ * Alone or with ZT_STREAM_WRITE: append-only. With ZT_STREAM_READWRITE: reads anywhere, writes
+ * at the end. With ZT_STREAM_READ: no effect (read-only). Memory streams ignore it. */
+#define ZT_STREAM_APPEND 0x8000u
+
+/* Seek origins of ztStreamSeek (the library's own numbering, not that of the C library). */
+#define ZT_STREAM_SEEK_START 0   /* offset from the first byte */
+#define ZT_STREAM_SEEK_END 1     /* offset from the end */
+#define ZT_STREAM_SEEK_CURRENT 2 /* offset from the current position */
+
+/* Results of the stream functions beside ZT_OK and the error codes. */
+#define ZT_STREAM_SEEK_OK 0         /* ztStreamSeek succeeded */
+#define ZT_ERR_STREAM_SEEK (-1)     /* the file could not be positioned */
+#define ZT_STREAM_SIZE_UNKNOWN (-1) /* ztStreamGetSize: the file could not be reopened */
+
+/* What ztStreamOpen is given. */
+struct ztStreamOpenParamsD {
+  uint32_t flags;       /* kind and access bits, ZT_STREAM_... */
+  uint8_t* buffer;      /* memory streams: the caller's block (borrowed, never freed) */
+  int64_t size;         /* memory streams: bytes in the block (0 or more) */
+  const char* fileName; /* file streams: the path to open */
+};
+
+/* A file or memory stream, from a successful open to ztStreamClose. */
+struct ztStreamD {
+  uint32_t flags;       /* copy of the open flags, with the file or memory bit */
+  uint32_t ownsBuffer;  /* bit 0: ztStreamClose frees the buffer too */
+  uint8_t* buffer;      /* memory streams: the block */
+  int64_t size;         /* memory streams: block size in bytes */
+  int64_t position;     /* memory streams: offset of the next byte to read or write */
+  void* file;           /* file streams: the open buffered file (a FILE*) */
+  char* fileName;       /* file streams: private copy of the path */
+  int64_t fileSize;     /* file streams: size last measured by ztStreamGetSize, or -1 */
+};
+
+/* Opens a file or memory stream as the parameters say; null on failure or for null. */
+ZT_API ztStreamD* ztStreamOpen(const ztStreamOpenParamsD* params);
+/* Opens a file stream on a path with the given access bits; null on failure. */
+ZT_API ztStreamD* ztStreamOpenFile(int flags, const char* fileName);
+/* Opens a stream over a caller's block (borrowed); null for a null block or a size below 0. */
+ZT_API ztStreamD* ztStreamOpenMemory(int flags, void* buffer, int64_t size);
+/* Reads n bytes: memory streams return the count copied (clipped at the end), files 1 or 0. */
+ZT_API int ztStreamRead(ztStreamD* stream, void* dst, int n);
+/* Writes n bytes: memory streams return the count stored (clipped at the end), files 1 or 0. */
+ZT_API int ztStreamWrite(ztStreamD* stream, const void* src, int n);
+/* Moves by offset from an origin ZT_STREAM_SEEK_...; 0, -1 (file seek failed) or -100. */
+ZT_API int ztStreamSeek(ztStreamD* stream, int origin, int64_t offset);
+/* Flushes a file stream's buffer; 1, or -100. */
+ZT_API int ztStreamFlush(ztStreamD* stream);
+/* Closes the stream and releases its record (and an owned buffer); 1, or -100. */
+ZT_API int ztStreamClose(ztStreamD* stream);
+/* Returns the position of the next byte to read or write, or -100. */
+ZT_API int64_t ztStreamGetPosition(const ztStreamD* stream);
+/* Returns the size without moving the position; -1 if a file cannot be reopened; -100. */
+ZT_API int64_t ztStreamGetSize(ztStreamD* stream);
+/* XORs a memory stream's whole block with the scramble key (scrambles and unscrambles). */
+ZT_API void ztUnCompressFile(ztStreamD* stream);
+/* Sets the scramble key text used by ztUnCompressFile (a private copy); -100 for null or empty. */
+ZT_API int ztSetStreamScrambleKey(const char* key);
+/* Sets the 64-byte table used to descramble protected content; -100 for null. */
+ZT_API int ztSetStreamDescrambleTable(const unsigned char table[64]);
+/* Restores the built-in scramble key and descrambling table. */
+ZT_API void ztResetStreamScrambleSettings(void);
+
+/* ==== 3DS scenes ========================================================================== */
+
+/* Loads a 3DS scene from a stream (scrambled content when scrambled is non-zero) into the
+ * current engine instance: model nodes under parent, materials, textures, a background.
+ * 1, -100 (null argument or no current engine instance) or -50 (not a 3DS stream). */
+ZT_API int ztLoadS(ztStreamD* stream, void* parent, int scrambled);
+
+ZT_EXTERN_C_END
+
+/* ========================================================================================
+ * Render state
+ * ======================================================================================== */
+
+ZT_EXTERN_C_BEGIN
+
+#define ZT_MAX_MULTITEXTURE 32       /* texture pointers in a pass's multitexture block */
+#define ZT_PASS_TEXTURED_BOX 0x10000u /* ztOsrD.frontFlags: draw the bounding box textured */
+#define ZT_FOG_LINEAR 0x1            /* ztFogD.modeBits: GL_LINEAR */
+#define ZT_FOG_EXP 0x2               /* ztFogD.modeBits: GL_EXP */
+#define ZT_FOG_EXP2 0x4              /* ztFogD.modeBits: GL_EXP2 (wins over the others) */
+
+/* Colour block shared by materials and lights. */
+struct ztColorBlockD {
+  float diffuse[4];  /* initial 1, 1, 1, 1 */
+  float ambient[4];  /* initial 0.1, 0.1, 0.1, 1 */
+  float specular[4]; /* initial 0, 0, 0, 1 */
+  float emission[4]; /* initial 0, 0, 0, 1 */
+  float shininess;   /* initial 100 */
+};
+
+/* Blend block of a rendering pass. */
+struct ztBlendD {
+  int keepDepthMask;          /* 1: depth mask left alone; 0: depth writes on while bound */
+  unsigned sourceFactor;      /* GL blend source factor; 0 with destination 0: no blending */
+  unsigned destinationFactor; /* GL blend destination factor */
+  unsigned equation;          /* GL blend equation, applied when non-zero */
+  float reserved0;            /* -1.0 at creation */
+  int reserved1;              /* 0 */
+  float reserved2;            /* -2.0 at creation */
+  int reserved3[3];           /* 0 */
+  uint8_t savedDepthMask;     /* depth-write mask (GL boolean) read at bind */
+  uint8_t savedDepthMaskPad[3]; /* rest of the saved mask's 32-bit word, 0 */
+};
+
+/* Fog applied around a scene or object subtree. */
+struct ztFogD {
+  uint8_t enabled;     /* fog applied only when non-zero */
+  uint8_t modeBits;    /* ZT_FOG_LINEAR, ZT_FOG_EXP, ZT_FOG_EXP2; the highest set bit wins */
+  uint8_t reserved[2]; /* 0 */
+  float color[4];      /* GL_FOG_COLOR */
+  float density;       /* GL_FOG_DENSITY */
+  float start;         /* GL_FOG_START */
+  float end;           /* GL_FOG_END */
+  int reserved2[19];   /* 0 */
+};
+
+/* Multitexture block of a pass. */
+typedef struct ztMultiTextureD {
+  int count;                                 /* number of textures in use */
+  ztTextureD* textures[ZT_MAX_MULTITEXTURE]; /* texture per unit, filled from the front */
+} ztMultiTextureD;
+
+/* One rendering pass of a material. */
+struct ztOsrD {
+  int enabled;              /* 0: ztBindMaterial skips the pass (initial 1) */
+  unsigned frontFlags;      /* pass flags for front faces (initial 0x128) */
+  unsigned backFlags;       /* pass flags for back faces (initial 0x28) */
+  float pointSize;          /* point size (initial 1) */
+  float lineWidth;          /* line width (initial 1) */
+  ztBlendD blend;           /* blend block */
+  int reserved;             /* 0x8000 at creation */
+  ztColorBlockD colors;     /* colour block */
+  ztMultiTextureD textures; /* multitexture block (references, not owned) */
+  ztOsrD* next;             /* next pass in the material's list */
+  ztOsrD* previous;         /* previous pass in the material's list */
+};
+
+/* List head of a material's passes. */
+typedef struct ztOsrListD {
+  int count;      /* number of passes */
+  ztOsrD* first;  /* first pass */
+  ztOsrD* last;   /* last pass */
+} ztOsrListD;
+
+/* A material: a named list of rendering passes; it owns its passes and its name. */
+struct ztMaterialD {
+  int slot;          /* position in the database list, -1 when in none */
+  int type;          /* type code 200100 */
+  char* name;        /* owned name, searched by ztFindResource */
+  ztOsrListD passes; /* rendering passes, drawn in list order */
+  int transparent;   /* 1 when the material needs the blended pass (recomputed each frame) */
+  int reserved;      /* 0 */
+};
+
+/* Appends a pass to a material's pass list; -100 for null or a pass already in the list. */
+ZT_API int ztAddOsr(ztOsrListD* head, ztOsrD* pass);
+/* Removes a pass from the list and frees it; -100 for null, an empty list or a foreign pass. */
+ZT_API int ztSubOsr(ztOsrListD* head, ztOsrD* pass);
+
+/* ==== Render state ======================================================================== */
+
+#define ZT_SHADING_UNLIT 0            /* shading mode: unlit, the diffuse colour as vertex colour */
+#define ZT_SHADING_DIFFUSE 10         /* shading mode: lit, diffuse material only */
+#define ZT_SHADING_MATERIAL 20        /* shading mode: lit, the full material */
+#define ZT_SHADING_MATERIAL_COLOR 30  /* shading mode: lit, full material with diffuse colour tracking */
+#define ZT_SHADING_AMBIENT_DIFFUSE 40 /* shading mode: lit, ambient-and-diffuse tracking (the default) */
+
+/* Switches the shading mode (ZT_SHADING_...); other values and no controller change nothing. */
+ZT_API void ztSetZentraShading(int mode);
+/* Switches normal normalisation on (glEnable(GL_NORMALIZE)). */
+ZT_API void ztEnableNormalize(void);
+/* Switches normal normalisation off (glDisable(GL_NORMALIZE)). */
+ZT_API void ztDisableNormalize(void);
+/* Applies a pass's colour block in the current shading mode; nothing before a mode is selected. */
+ZT_API void ztBindOsrDassec(ztOsrD* pass);
+/* Applies a blend block: depth writes on when keepDepthMask is 0, blend function and equation. */
+ZT_API void ztBindBlend(ztBlendD* b);
+/* Undoes a blend block: saved depth mask, blend function (GL_ONE, GL_ZERO), equation GL_FUNC_ADD. */
+ZT_API void ztUnBindBlend(ztBlendD* b);
+/* Binds the block's textures on units 0, 1, ... (at most the card's units), then unit 0 active. */
+ZT_API void ztBindMultiTexture(ztMultiTextureD* block);
+/* Unbinds the block's slots on their units, then makes unit 0 active. */
+ZT_API void ztUnBindMultiTexture(ztMultiTextureD* block);
+/* Binds a pass: colours, blend block, textures. */
+ZT_API void ztBindOsr(ztOsrD* pass);
+/* Unbinds a pass: textures, then blend block (colours stay). */
+ZT_API void ztUnBindOsr(ztOsrD* pass);
+/* Binds the blend block and textures of a material's first pass; nothing without a pass. */
+ZT_API void ztBindFirstMB(ztMaterialD* m);
+/* Unbinds the textures and blend block of a material's first pass; nothing without a pass. */
+ZT_API void ztUnBindFirstMB(ztMaterialD* m);
+/* Binds the index-th pass (0 = first) of a material when that pass exists and is enabled. */
+ZT_API void ztBindMaterial(ztMaterialD* m, int index);
+/* Unbinds the index-th pass of a material when that pass exists and is enabled. */
+ZT_API void ztUnBindMaterial(ztMaterialD* m, int index);
+
+/* ==== Frame rendering ===================================================================== */
+
+#define ZT_RENDER_AS_BOX 0x8000u                /* render flag: draw models as their bounding boxes */
+#define ZT_RENDER_AS_TEXTURED_BOX 0x10000u      /* render flag: draw models as boxes (textured box pass) */
+#define ZT_RENDER_BLENDED_PASS 0x10000000u      /* render flag set by ztRender: the blended pass */
+#define ZT_RENDER_OPAQUE_PASS 0x20000000u       /* render flag set by ztRender: the opaque pass */
+
+/* Draws one frame of an engine instance: clears, then every viewport in list order. No swap. */
+ZT_API void ztRender(ztEngineD* engine, unsigned flags);
+/* Draws a scene node and its subtree with the current modelview matrix; null does nothing. */
+ZT_API void ztRenderSceneNode(ztSceneNodeD* scene, unsigned flags);
+/* Draws an object node, its child objects, then its models; null does nothing. */
+ZT_API void ztRenderObjectNode(ztObjectNodeD* object, unsigned flags);
+/* Draws a model node through its override or render callback; null does nothing. */
+ZT_API void ztRenderModelNode(ztModelNodeD* model, unsigned flags);
+/* Places a transform: translate, rotate z, y, x, scale; pushes first when push is non-zero. */
+ZT_API void ztPlace(ztTransformD* t, int push);
+/* Places the translation of a transform only; pushes first when push is non-zero. */
+ZT_API void ztPlaceI(ztTransformD* t, int push);
+/* Places the rotations of a transform only (z, y, x); pushes first when push is non-zero. */
+ZT_API void ztPlaceR(ztTransformD* t, int push);
+/* Pops the matrix when t is not null and pop is non-zero. */
+ZT_API void ztUnPlace(ztTransformD* t, int pop);
+/* The same as ztUnPlace. */
+ZT_API void ztUnPlaceI(ztTransformD* t, int pop);
+/* The same as ztUnPlace. */
+ZT_API void ztUnPlaceR(ztTransformD* t, int pop);
+
+ZT_EXTERN_C_END
+
+/* ========================================================================================
+ * Cameras, lights and viewports
+ * ======================================================================================== */
+
+ZT_EXTERN_C_BEGIN
+
+/* ==== Cameras ============================================================================= */
+
+#define ZT_NAV_EYE_ROTATION 0     /* navigation mode: rotation turns the view direction, t moves the eye */
+#define ZT_NAV_EXAMINE 1          /* navigation mode: the rotation matrix turns the world about the target */
+#define ZT_NAV_ORBIT 2            /* navigation mode: rx, ry turn the world about the target */
+#define ZT_NAV_FIXED 3            /* navigation mode: look-at only; navigation does nothing */
+#define ZT_NAV_WALK 4             /* navigation mode: eye and target move; rx, ry, rz turn the world */
+
+#define ZT_LIMIT_RX 0x01u         /* limit flag: rx within its limits */
+#define ZT_LIMIT_RY 0x02u         /* limit flag: ry within its limits */
+#define ZT_LIMIT_RZ 0x04u         /* limit flag: rz within its limits */
+#define ZT_LIMIT_X 0x08u          /* limit flag: x translation within its limits */
+#define ZT_LIMIT_Y 0x10u          /* limit flag: y translation within its limits */
+#define ZT_LIMIT_Z 0x20u          /* limit flag: z translation within its limits */
+#define ZT_LIMIT_WALK 0x40u       /* limit flag: walked distance within the walk limits */
+#define ZT_WALK_MOVES_TARGET 0x80u /* limit flag: in ZT_NAV_WALK, walking moves the target with the eye */
+
+/* A camera position as captured once by ztCameraV2R: 18 floats. */
+typedef struct ztCameraPositionD {
+  ztVector3D eye;           /* eye point */
+  ztVector3D target;        /* target point */
+  ztVector3D up;            /* up vector */
+  ztTransformD navigation;  /* navigation transform */
+} ztCameraPositionD;
+
+/* A camera (type 201100): eye, target and up, projection and navigation state. */
+struct ztCameraD {
+  int slot;                          /* position in the database list, -1 when in none */
+  int type;                          /* type code 201100 */
+  int navigationMode;                /* ZT_NAV_... (initial ZT_NAV_EXAMINE) */
+  int perspective;                   /* non-zero: perspective projection; zero: orthographic (initial 1) */
+  ztAnimationD* animation;           /* animation record linked to the camera, not owned */
+  ztVector3D eye;                    /* where the camera stands (initial 0, 0, 100) */
+  ztVector3D target;                 /* the point looked at (initial origin) */
+  ztVector3D up;                     /* up direction of the look-at (initial 0, 1, 0) */
+  ztTransformD navigation;           /* navigation translation and rotation in degrees; scale unused */
+  float fieldOfView;                 /* vertical field of view in degrees (initial 90) */
+  float nearDistance;                /* near clipping distance (initial 1) */
+  float farDistance;                 /* far clipping distance (initial 1000000) */
+  ztVector3D orthographicExtent;     /* half width, height and depth of the orthographic box */
+  float rotationLimits[6];           /* rx min, rx max, ry min, ry max, rz min, rz max (degrees) */
+  float walkLimits[2];               /* minimum and maximum walked distance */
+  float translationLimits[6];        /* x min, x max, y min, y max, z min, z max */
+  unsigned limitFlags;               /* ZT_LIMIT_... bits (initial 0) */
+  void* auxiliary;                   /* owned block from ztMalloc, freed with the camera */
+  ztVector3D realEye;                /* eye computed by ztCameraV2R */
+  ztVector3D realTarget;             /* target computed by ztCameraV2R */
+  ztVector3D realUp;                 /* up computed by ztCameraV2R */
+  ztMatrix4D rotationMatrix;         /* accumulated rotation of ZT_NAV_EXAMINE (initial identity) */
+  float walkedDistance;              /* running sum of walk steps */
+  ztVector3D accumulatedTranslation; /* running sums of translation steps */
+  int positionSaved;                 /* 1 once savedPosition has been captured */
+  ztCameraPositionD savedPosition;   /* position captured by the first ztCameraV2R */
+  int useCount;                      /* use count: deleting frees the camera only when it drops below 1 */
+  int useCountReserved[2];           /* rest of the use-count block, zero */
+  ztCameraD* next;                   /* next camera in the list */
+  ztCameraD* previous;               /* previous camera in the list */
+};
+
+/* Camera list head embedded in the world. */
+struct ztCameraListD {
+  int count;          /* number of cameras */
+  ztCameraD* first;   /* first camera */
+  ztCameraD* last;    /* last camera */
+  ztCameraD* active;  /* the world's active camera */
+};
+
+/* Appends a camera to a list (the active camera is kept); nothing for null or a camera already in it. */
+ZT_API void ztAddCamera(ztCameraListD* list, ztCameraD* camera);
+/* Removes a camera from a list: 1, or -100 for null, an empty list or a camera not in it. */
+ZT_API int ztSubCamera(ztCameraListD* list, ztCameraD* camera);
+/* Makes a camera the list's active camera; nothing for null. */
+ZT_API void ztSetActiveCamera(ztCameraListD* list, ztCameraD* camera);
+/* Returns the navigation transform to its initial state and the rotation matrix to identity. */
+ZT_API void ztResetCamera(ztCameraD* camera);
+/* Restores the position saved by the first ztCameraV2R and clears the accumulators. */
+ZT_API void ztResetCameraToOriginalPosition(ztCameraD* camera);
+/* Looks at the centre of a bounding cube from its largest side / 1.1 on z, y up; resets the navigation. */
+ZT_API void ztPlaceCameraFromBCube(ztCameraD* camera, ztBoundsD* cube);
+/* Sets the target and the real target to the centre of a bounding cube. */
+ZT_API void ztPlaceCameraTargetFromBCube(ztCameraD* camera, ztBoundsD* cube);
+/* Computes the real eye, target and up from the navigation state; the first call saves the position. */
+ZT_API void ztCameraV2R(ztCameraD* camera);
+
+/* ==== Lights ============================================================================== */
+
+#define ZT_LIGHT_DIRECTIONAL 0.0f /* light kind: directional (w = 0) */
+#define ZT_LIGHT_POINT 0.9f       /* light kind: point light with attenuation */
+#define ZT_LIGHT_SPOT 1.0f        /* light kind: spot light */
+#define ZT_LIGHT_FRAME_EYE 1      /* light frame: set up before the owner's placement */
+#define ZT_LIGHT_FRAME_OWNER 2    /* light frame: set up after the owner's placement */
+
+/* A fixed-function light (type 201000). */
+struct ztLightD {
+  int slot;                    /* position in the database list, -1 when in none */
+  int type;                    /* type code 201000 */
+  ztVector3D position;         /* position, or direction towards a directional light */
+  float kind;                  /* ZT_LIGHT_DIRECTIONAL, ZT_LIGHT_POINT (initial), ZT_LIGHT_SPOT, other: positional */
+  ztVector3D spotTarget;       /* the point a spot light aims at */
+  float spotCutoff;            /* degrees (initial 180) */
+  float spotExponent;          /* initial 64 */
+  float quadraticAttenuation;  /* initial 0 */
+  float linearAttenuation;     /* initial 0 */
+  float constantAttenuation;   /* initial 1 */
+  int enabled;                 /* used only when exactly 1 (initial 1) */
+  int frame;                   /* ZT_LIGHT_FRAME_EYE (initial) or ZT_LIGHT_FRAME_OWNER */
+  ztColorBlockD colors;        /* diffuse, ambient and specular are used */
+  ztAnimationD* animation;     /* animation record linked to the light, not owned */
+  void* auxiliary;             /* owned block from ztMalloc, freed with the light */
+  ztTransformD transform;      /* carried for the node interface; set-up reads position */
+  int lit;                     /* 1 while the light holds an OpenGL light slot */
+  float glPosition[4];         /* position as last sent: x, y, z, w */
+  float glSpotDirection[3];    /* spot direction as last sent */
+  ztLightD* next;              /* next light in the list */
+  ztLightD* previous;          /* previous light in the list */
+};
+
+/* Light list head embedded in worlds, scenes and objects. */
+struct ztLightListD {
+  int count;        /* number of lights */
+  ztLightD* first;  /* first light */
+  ztLightD* last;   /* last light */
+};
+
+/* Appends a light to a list; nothing for null or a light already in it. */
+ZT_API void ztAddLight(ztLightListD* list, ztLightD* light);
+/* Removes a light from a list: 1, or -100 for null, an empty list or a light not in it. */
+ZT_API int ztSubLight(ztLightListD* list, ztLightD* light);
+
+/* ==== Viewports =========================================================================== */
+
+#define ZT_VIEWPORT_3D 0          /* viewport kind: a camera looking at a scene */
+#define ZT_VIEWPORT_2D 1          /* viewport kind: a 2D overlay */
+#define ZT_VP_PIXELS_FROM_PERCENT 1 /* ztVPUpDate mode: pixel rectangle from the percentages */
+#define ZT_VP_PERCENT_FROM_PIXELS 2 /* ztVPUpDate mode: percentages from the pixel rectangle */
+#define ZT_VP_SORT_ASCENDING 0    /* ztVPSort mode: ascending order values */
+#define ZT_VP_SORT_DESCENDING 1   /* ztVPSort mode: descending order values */
+#define ZT_VP_SORT_NONE 2         /* ztVPSort mode: no sorting */
+
+/* Viewport callback: called with the engine instance and the viewport around its drawing. */
+typedef void (*ztViewPortCallbackD)(ztEngineD* engine, ztViewPortD* viewport);
+/* Viewport predicate: non-zero accepts the viewport. */
+typedef int (*ztViewPortPredicateD)(ztViewPortD* viewport);
+
+/* List head of animated grounds (count, first, last). */
+typedef struct ztXGroundListD {
+  int count;           /* number of grounds */
+  ztXGroundD* first;   /* first ground */
+  ztXGroundD* last;    /* last ground */
+} ztXGroundListD;
+
+/* A viewport (type 201200): a 3D view or a 2D overlay on a rectangle of the window. */
+struct ztViewPortD {
+  int slot;                       /* position in the database list, -1 when in none */
+  int type;                       /* type code 201200 */
+  int x;                          /* left edge in window pixels */
+  int y;                          /* bottom edge in window pixels, counted upwards */
+  int width;                      /* width in pixels */
+  int height;                     /* height in pixels */
+  float xPercent;                 /* left edge in percent of the main width (initial 0) */
+  float yPercent;                 /* bottom edge in percent of the main height (initial 0) */
+  float widthPercent;             /* width in percent of the main width (initial 100) */
+  float heightPercent;            /* height in percent of the main height (initial 100) */
+  int visible;                    /* drawn and pickable only when non-zero (initial 1) */
+  int kind;                       /* ZT_VIEWPORT_3D or ZT_VIEWPORT_2D */
+  int clearMask;                  /* cleared before drawing: 1 depth, 2 colour, 4 stencil, 8 accumulation (initial 1) */
+  ztCameraD* camera;              /* camera of a 3D view */
+  ztSceneNodeD* scene;            /* scene node shown by a 3D view */
+  ztCR2DNodeD* content2D;         /* 2D content node shown by an overlay */
+  ztXGroundListD foreground;      /* animated grounds drawn after the content */
+  ztXGroundListD background;      /* animated grounds drawn before the content */
+  float order;                    /* z-order value; larger is on top for selection */
+  int pickable;                   /* takes part in picking only when non-zero (initial 1) */
+  ztViewPortCallbackD beforeDraw; /* called before the viewport is drawn, visible or not */
+  ztViewPortCallbackD afterDraw;  /* called after it */
+  ztAnimationD* animation;        /* animation record linked to the viewport */
+  int reserved[4];                /* not used by the library (initial -1, -1, -1, 0) */
+  ztViewPortListD* owningList;    /* the list the viewport belongs to */
+  ztViewPortD* next;              /* next viewport in the list */
+  ztViewPortD* previous;          /* previous viewport in the list */
+};
+
+/* Ordered viewports sharing the window (type 700); the engine instance embeds one. */
+struct ztViewPortListD {
+  int slot;              /* position in the database list, -1 when in none */
+  int type;              /* type code 700 */
+  int clearMask;         /* cleared for the whole window each frame: 1 depth, 2 colour, 4 stencil, 8 accumulation */
+  int mainWidth;         /* main window width in pixels */
+  int mainHeight;        /* main window height in pixels */
+  int count;             /* number of viewports */
+  int orderCounter;      /* next order value handed out */
+  ztViewPortD* first;    /* first viewport */
+  ztViewPortD* last;     /* last viewport */
+  ztViewPortD* current;  /* the current viewport */
+};
+
+/* Stores the main window size in pixels. */
+ZT_API void ztSetWindowsMainCoord(ztViewPortListD* list, int width, int height);
+/* Appends a viewport with the next order value, then ztVPUpDate(vp, mode); nothing if already in the list. */
+ZT_API void ztVPAdd(ztViewPortListD* list, ztViewPortD* vp, int mode);
+/* Removes a viewport: 1 (also for an empty list), or -100 for null or a viewport not in the list. */
+ZT_API int ztVPSub(ztViewPortListD* list, ztViewPortD* vp);
+/* Mode 1: pixels from percent; mode 2: percent from pixels (by the owning list's main size). */
+ZT_API void ztVPUpDate(ztViewPortD* vp, int mode);
+/* ztVPUpDate on every viewport of the list, first to last; nothing for mode 0. */
+ZT_API void ztVPUpDateAll(ztViewPortListD* list, int mode);
+/* Inserts vp after a viewport of the list: 1, or -100 for null, vp == after, after not in the list or vp in it. */
+ZT_API int ztVPInsertAfter(ztViewPortListD* list, ztViewPortD* vp, ztViewPortD* after);
+/* Moves a viewport of the list after another: 1, or -100 as for ztVPInsertAfter. */
+ZT_API int ztVPMoveAfter(ztViewPortListD* list, ztViewPortD* vp, ztViewPortD* after);
+/* Stable sort by order value: ZT_VP_SORT_ASCENDING, ZT_VP_SORT_DESCENDING or ZT_VP_SORT_NONE. */
+ZT_API void ztVPSort(ztViewPortListD* list, int mode);
+/* Adds 1 to every order value and to the order counter. */
+ZT_API void ztVPRightShift(ztViewPortListD* list);
+/* Puts a viewport on top: order := its list's counter, counter += 1. */
+ZT_API void ztVPSetTopMost(ztViewPortD* vp);
+/* Puts a viewport at the bottom: ztVPRightShift on its list, then order := 0. */
+ZT_API void ztVPSetBottomMost(ztViewPortD* vp);
+/* Sets a viewport's order value. */
+ZT_API void ztVPSetOrder(ztViewPortD* vp, int order);
+/* Sets a viewport's order value and raises its list's counter above it. */
+ZT_API void ztVPSetOrderZCounter(ztViewPortD* vp, int order);
+/* Sets every order value and the counter to 0. */
+ZT_API void ztVPResetAllOrder(ztViewPortListD* list);
+/* Makes vp the current viewport and sets glViewport to its pixel rectangle (null: no current viewport). */
+ZT_API void ztVPSetCurrent(ztViewPortListD* list, ztViewPortD* vp);
+/* The list's current viewport, or null. */
+ZT_API ztViewPortD* ztVPGetCurrent(ztViewPortListD* list);
+/* Makes the first viewport current (glViewport); nothing for an empty list. */
+ZT_API void ztVPFirstIsCurrent(ztViewPortListD* list);
+/* Makes the last viewport current (glViewport); nothing for an empty list. */
+ZT_API void ztVPLastIsCurrent(ztViewPortListD* list);
+/* Makes the current viewport's next current, the first after the last; nothing without a current one. */
+ZT_API void ztVPNextIsCurrent(ztViewPortListD* list);
+/* Makes the current viewport's previous current, the last before the first; nothing without a current one. */
+ZT_API void ztVPPreviousIsCurrent(ztViewPortListD* list);
+/* Makes every viewport of the list invisible. */
+ZT_API void ztVPSetAllInvisible(ztViewPortListD* list);
+/* Makes every viewport invisible, then the listed ones (ending with a null) visible. */
+ZT_API void ztVPSetAllInvisibleExcept(ztViewPortListD* list, ...);
+/* Makes every viewport invisible, then vp visible; nothing when vp is null. */
+ZT_API void ztVPSetVisibleAlone(ztViewPortListD* list, ztViewPortD* vp);
+/* 1 when the point lies in the viewport's pixel rectangle, edges included; else 0. */
+ZT_API int ztVPPointIn(ztViewPortD* vp, int x, int y);
+/* The topmost viewport containing the point (largest order, later wins ties), or null. */
+ZT_API ztViewPortD* ztVPSelect(ztViewPortListD* list, int x, int y);
+/* The topmost viewport accepted by the predicate and containing the point, or null. */
+ZT_API ztViewPortD* ztVPSelectMatch(ztViewPortListD* list, int x, int y, ztViewPortPredicateD predicate);
+/* The first viewport in list order accepted by the predicate and containing the point, or null. */
+ZT_API ztViewPortD* ztVPSelectCustom(ztViewPortListD* list, int x, int y, ztViewPortPredicateD predicate);
+
+ZT_EXTERN_C_END
+
+/* ========================================================================================
+ * Scene nodes
+ * ======================================================================================== */
+
+ZT_EXTERN_C_BEGIN
+
+/* Bounding box with its accumulators. */
+struct ztBoundsD {
+  ztVector3D min;     /* minimum x, y, z */
+  ztVector3D max;     /* maximum x, y, z */
+  float extent;       /* largest extent */
+  ztVector3D center;  /* accumulated centre */
+};
+
+/* Bounding sphere of a node. */
+typedef struct ztSphereD {
+  ztVector3D center;      /* centre */
+  float radius;           /* radius */
+  ztVector3D meanCenter;  /* mean centre */
+} ztSphereD;
+
+/* Body shared by scene, object and model nodes, directly after the record header. */
+typedef struct ztNodeBodyD {
+  int visible;               /* node and subtree drawn and picked only when non-zero (initial 1) */
+  int flag1;                 /* not tested by drawing, picking or hierarchy operations (initial 1) */
+  int drawFlagA;             /* drawn only when non-zero; picking ignores it (initial 1) */
+  int drawFlagB;             /* drawn only when non-zero; picking ignores it (initial 1) */
+  int animate;               /* advanced by the animation walk only when non-zero (initial 1) */
+  int buffersStale;          /* model nodes: buffer objects re-uploaded when above 0 (initial 1) */
+  int flag6;                 /* not tested by drawing, picking or hierarchy operations (initial 1) */
+  int flag7;                 /* not tested by drawing, picking or hierarchy operations (initial 0) */
+  ztTransformD* transform;   /* owned placement; null places nothing */
+  int reserved[27];          /* reserved block, zero */
+  ztSphereD sphere;          /* bounding sphere */
+  ztBoundsD bounds;          /* bounding box */
+  ztLightListD lights;       /* lights switched on around this node */
+  ztMaterialD* material;     /* material for this subtree; null inherits the current one */
+} ztNodeBodyD;
+
+/* Use-count block of a node (never consulted for nodes). */
+typedef struct ztUseCountD {
+  int useCount;     /* zero */
+  int reserved[2];  /* zero */
+} ztUseCountD;
+
+/* Transparency count callbacks: leave the node's count in its transparent count field. */
+typedef void (*ztObjectCountCallbackD)(ztObjectNodeD* object);
+typedef void (*ztModelCountCallbackD)(ztModelNodeD* model);
+
+/* List head of scene nodes. */
+typedef struct ztSceneListD {
+  int count;             /* number of scenes */
+  ztSceneNodeD* first;   /* first scene */
+  ztSceneNodeD* last;    /* last scene */
+} ztSceneListD;
+
+/* List head of object nodes. */
+typedef struct ztObjectListD {
+  int count;             /* number of objects */
+  ztObjectNodeD* first;  /* first object */
+  ztObjectNodeD* last;   /* last object */
+} ztObjectListD;
+
+/* List head of model nodes. */
+typedef struct ztModelListD {
+  int count;             /* number of models */
+  ztModelNodeD* first;   /* first model */
+  ztModelNodeD* last;    /* last model */
+} ztModelListD;
+
+/* The root of an engine instance's scene graph (type 200). */
+struct ztWorldD {
+  int slot;                   /* position in the database list, -1 when in none */
+  int type;                   /* type code 200 */
+  ztSceneListD scenes;        /* scene nodes, in link order */
+  ztCameraListD cameras;      /* cameras and the active camera */
+  ztTransformD* transform;    /* owned placement, applied after the view */
+  int reserved[27];           /* zero */
+  ztSphereD sphere;           /* bounding sphere */
+  ztBoundsD bounds;           /* bounding box; the camera is placed from it */
+  ztLightListD lights;        /* world lights */
+  ztC4FD ambient;             /* global ambient light (initial 0, 0, 0, 1) */
+  ztMaterialD* material;      /* world material: the current engine's default material */
+  ztAnimationD* animation;    /* linked animation */
+  int transparentCount;       /* blended items under the viewport's scene, counted each frame */
+  char* name;                 /* owned string */
+  char* userStrings[2];       /* two more owned strings */
+  int reserved2[2];           /* zero */
+  unsigned diagnosticFlags;   /* diagnostic drawings the frame adds */
+  int facesDrawn;             /* frame statistics */
+  int verticesDrawn;          /* frame statistics */
+  int textureVerticesDrawn;   /* frame statistics */
+  int particlesDrawn;         /* frame statistics */
+};
+
+/* A scene node (type 300): holds object nodes. */
+struct ztSceneNodeD {
+  int slot;                   /* position in the database list, -1 when in none */
+  int type;                   /* type code 300 */
+  ztNodeBodyD body;           /* common node body */
+  ztFogD* fog;                /* owned fog around this subtree */
+  int reserved[2];            /* zero */
+  ztObjectListD objects;      /* object nodes */
+  ztWorldD* world;            /* parent world, set by linking */
+  int transparentCount;       /* blended items, counted each frame */
+  char* name;                 /* owned string */
+  char* userStrings[2];       /* two more owned strings */
+  ztUseCountD useCount;       /* use-count block */
+  ztSceneNodeD* next;         /* next scene in the world's list */
+  ztSceneNodeD* previous;     /* previous scene in the world's list */
+};
+
+/* An object node (type 400): holds child object nodes and model nodes. */
+struct ztObjectNodeD {
+  int slot;                   /* position in the database list, -1 when in none */
+  int type;                   /* type code 400 */
+  ztNodeBodyD body;           /* common node body */
+  ztFogD* fog;                /* owned fog around this subtree */
+  int reserved[2];            /* zero */
+  ztObjectListD objects;      /* child object nodes */
+  ztModelListD models;        /* model nodes */
+  ztObjectNodeD* parentObject; /* parent object, null under a scene */
+  ztSceneNodeD* parentScene;  /* parent scene, null under an object */
+  ztAnimationD* animation;    /* linked animation */
+  int transparentCount;       /* blended items, counted each frame */
+  ztObjectCountCallbackD countCallback; /* replaces the counting walk when set */
+  char* name;                 /* owned string */
+  char* userStrings[2];       /* two more owned strings */
+  ztUseCountD useCount;       /* use-count block */
+  ztObjectNodeD* next;        /* next in the parent's object list */
+  ztObjectNodeD* previous;    /* previous in the parent's object list */
+};
+
+/* A model node (type 500): one piece of geometry drawn by a render callback. */
+struct ztModelNodeD {
+  int slot;                   /* position in the database list, -1 when in none */
+  int type;                   /* type code 500 */
+  ztNodeBodyD body;           /* common node body */
+  int modelKind;              /* which content the model holds (ZT_MODEL_...) */
+  void* content;              /* owned model content record */
+  ztModelCallbackD render;    /* installed by the attaching function of the kind */
+  ztModelCallbackD overrideRender; /* host's; called instead of render when set */
+  ztModelCallbackD selection; /* host's; drawn by custom picking */
+  int reserved[3];            /* zero */
+  ztObjectNodeD* parentObject; /* parent object */
+  ztAnimationD* animation;    /* linked animation */
+  int transparentCount;       /* blended items, counted each frame */
+  ztModelCountCallbackD countCallback; /* replaces the counting walk when set */
+  char* name;                 /* owned name, searched by ztFindResource */
+  char* userStrings[2];       /* two more owned strings */
+  ztUseCountD useCount;       /* use-count block */
+  ztModelNodeD* next;         /* next in the object's model list */
+  ztModelNodeD* previous;     /* previous in the object's model list */
+};
+
+/* ==== Hierarchy operations ================================================================ */
+
+#define ZT_BOUNDING_NO_EFFECT 0x1u           /* bounding flag without effect */
+#define ZT_BOUNDING_BOUNDS 0x2u              /* compute the bounds (ztBoundsD) */
+#define ZT_BOUNDING_SPHERES 0x4u             /* compute the spheres from the bounds */
+#define ZT_BOUNDING_NO_PROPAGATION 0x100000u /* do not propagate to the ancestors */
+#define ZT_BOUNDING_ALL 0x7FFFFFFFu          /* every computation (the world does not propagate) */
+
+/* Bounds (flag 0x2) and spheres (0x4) of every scene and of the world; no propagation. */
+ZT_API void ztComputeBoundingWorld(ztWorldD* w, unsigned flags);
+/* Bounds and spheres of a scene's subtree, then the world's unless 0x100000 is set. */
+ZT_API void ztComputeBoundingSceneNode(ztSceneNodeD* s, unsigned flags);
+/* Bounds and spheres of an object's subtree, then its ancestors' unless 0x100000 is set. */
+ZT_API void ztComputeBoundingObjectNode(ztObjectNodeD* o, unsigned flags);
+/* A model's bounds and sphere, then from its parent object up unless 0x100000 is set. */
+ZT_API void ztComputeBoundingModelNode(ztModelNodeD* m, unsigned flags);
+
+/* Vertex normals of every model under a world. */
+ZT_API void ztComputeVertexNormalWorld(ztWorldD* w);
+/* Vertex normals of every model under a scene node. */
+ZT_API void ztComputeVertexNormalSceneNode(ztSceneNodeD* s);
+/* Vertex normals of every model under an object node, child objects first. */
+ZT_API void ztComputeVertexNormalObjectNode(ztObjectNodeD* o);
+/* Vertex normals of one model by its kind. */
+ZT_API void ztComputeVertexNormalModelNode(ztModelNodeD* m);
+
+/* Adds offset to every vertex position under a world; nothing for a null offset. */
+ZT_API void ztRealMoveWorld(ztWorldD* w, const ztVector3D* offset);
+/* Adds offset to every vertex position under a scene node. */
+ZT_API void ztRealMoveSceneNode(ztSceneNodeD* s, const ztVector3D* offset);
+/* Adds offset to every vertex position under an object node. */
+ZT_API void ztRealMoveObjectNode(ztObjectNodeD* o, const ztVector3D* offset);
+/* Adds offset to every vertex position of a model. */
+ZT_API void ztRealMoveModelNode(ztModelNodeD* m, const ztVector3D* offset);
+
+/* Multiplies every position under a world componentwise by factors; nothing for null factors. */
+ZT_API void ztRealScaleWorld(ztWorldD* w, const ztVector3D* factors);
+/* Multiplies every position under an object node componentwise by factors. */
+ZT_API void ztRealScaleObjectNode(ztObjectNodeD* o, const ztVector3D* factors);
+/* Multiplies every position of a model componentwise by factors. */
+ZT_API void ztRealScaleModelNode(ztModelNodeD* m, const ztVector3D* factors);
+
+/* Rotates the geometry under a world by three angles in degrees (kinds that rotate). */
+ZT_API void ztRealRotateWorld(ztWorldD* w, const ztVector3D* angles);
+/* Rotates the geometry under a scene node by three angles in degrees. */
+ZT_API void ztRealRotateSceneNode(ztSceneNodeD* s, const ztVector3D* angles);
+/* Rotates the geometry under an object node by three angles in degrees. */
+ZT_API void ztRealRotateObjectNode(ztObjectNodeD* o, const ztVector3D* angles);
+/* Rotates a model's geometry by three angles in degrees; kinds without rotation are unchanged. */
+ZT_API void ztRealRotateModelNode(ztModelNodeD* m, const ztVector3D* angles);
+
+/* Moves everything under a world by minus the centre of the world's bounds (as they stand). */
+ZT_API void ztRealCenterWorld(ztWorldD* w);
+/* Moves everything under a scene node by minus the centre of its bounds. */
+ZT_API void ztRealCenterSceneNode(ztSceneNodeD* s);
+/* Moves everything under an object node by minus the centre of its bounds. */
+ZT_API void ztRealCenterObjectNode(ztObjectNodeD* o);
+/* Moves a model's positions by minus the centre of its bounds. */
+ZT_API void ztRealCenterModelNode(ztModelNodeD* m);
+
+/* ==== Default scenes ====================================================================== */
+
+#define ZT_EMPTY_WORLD_NO_FIRST_LIGHT 0x01u      /* ztCreateEmptyWorld flag: no first light */
+#define ZT_EMPTY_WORLD_NO_SECOND_LIGHT 0x02u     /* ztCreateEmptyWorld flag: no second light */
+#define ZT_EMPTY_WORLD_FIRST_LIGHT_EYE 0x04u     /* ztCreateEmptyWorld flag: first light in frame 1 (moves with the camera) */
+#define ZT_EMPTY_WORLD_SECOND_LIGHT_EYE 0x08u    /* ztCreateEmptyWorld flag: second light in frame 1 */
+#define ZT_EMPTY_WORLD_NO_CAMERA 0x10u           /* ztCreateEmptyWorld flag: no camera */
+#define ZT_EMPTY_WORLD_NO_SCENE 0x20u            /* ztCreateEmptyWorld flag: no scene node */
+#define ZT_EMPTY_WORLD_NO_VIEWPORT 0x40u         /* ztCreateEmptyWorld flag: no viewport */
+#define ZT_EMPTY_WORLD_KEEP_WORLD 0x80u          /* ztCreateEmptyWorld flag: use the instance's existing world */
+#define ZT_DEFAULT_SCENE_2D_FLAGS 19u            /* flags of ztCreateDefaultScene2D: no lights, no camera */
+
+/* What a default-scene operation made: each field null when its node was not created. */
+typedef struct ztDefaultSceneResD {
+  ztWorldD* world;              /* the world (new, or the instance's own) */
+  ztSceneNodeD* scene;          /* the scene node */
+  ztObjectNodeD* object;        /* the object node holding the grid of boxes */
+  ztViewPortD* viewport;        /* the viewport showing camera and scene */
+  ztLightD* firstLight;         /* the first light */
+  ztLightD* secondLight;        /* the second light */
+  ztCameraD* camera;            /* the camera, the world's active one */
+  ztMaterialD* firstMaterial;   /* the blue material of the even boxes */
+  ztMaterialD* secondMaterial;  /* the white material of the odd boxes */
+} ztDefaultSceneResD;
+
+/* Sets all nine fields to null; nothing for null. */
+ZT_API void ztInitDefaultScene3DRes(ztDefaultSceneResD* r);
+/* A world with a scene, camera, two lights and a viewport, less what the flags suppress; 1, -100, -120. */
+ZT_API int ztCreateEmptyWorld(ztEngineD* engine, uint8_t flags, ztDefaultSceneResD* r);
+/* An empty world, an object node, two materials and a cube grid of boxes, camera placed; 1, -100, -120. */
+ZT_API int ztCreateDefaultScene3D(ztEngineD* engine, int n, float spacing, int flags, ztDefaultSceneResD* r);
+/* A world with a scene node and a viewport only (no camera, no lights); 1, or -100. */
+ZT_API int ztCreateDefaultScene2D(ztEngineD* engine);
+
+ZT_EXTERN_C_END
+
+/* ========================================================================================
+ * Images and textures
+ * ======================================================================================== */
+
+ZT_EXTERN_C_BEGIN
+
+/* ---- Pixel formats ---------------------------------------------------------------------- */
+
+#define ZT_IMAGE_FORMAT_NONE (-1)      /* a bitmap type without a pixel format */
+#define ZT_IMAGE_FORMAT_BINARY 5       /* one bit a pixel, held in one byte */
+#define ZT_IMAGE_FORMAT_GREY 7         /* one grey byte */
+#define ZT_IMAGE_FORMAT_PALETTE 8      /* one palette index byte */
+#define ZT_IMAGE_FORMAT_RGB332 10      /* RGB packed 3-3-2 (texture upload only) */
+#define ZT_IMAGE_FORMAT_RGB565 30      /* RGB packed 5-6-5 (texture upload only) */
+#define ZT_IMAGE_FORMAT_RGBA4444 40    /* RGBA packed 4-4-4-4 (texture upload only) */
+#define ZT_IMAGE_FORMAT_RGBA5551 50    /* RGBA packed 5-5-5-1 (texture upload only) */
+#define ZT_IMAGE_FORMAT_BGR 55         /* blue, green, red bytes */
+#define ZT_IMAGE_FORMAT_RGB 60         /* red, green, blue bytes */
+#define ZT_IMAGE_FORMAT_BGRA 65        /* blue, green, red, alpha bytes */
+#define ZT_IMAGE_FORMAT_RGBA 70        /* red, green, blue, alpha bytes */
+
+#define ZT_IMAGE_PALETTE_BYTES 768     /* ztImageD.paletteBytes when the bitmap has a colour map */
+
+/* ---- Images ----------------------------------------------------------------------------- */
+
+/* An image (type 200200): one bitmap of the image back end and its description. */
+struct ztImageD {
+  int slot;                   /* position in the database list, -1 when in none */
+  int type;                   /* type code 200200 */
+  int format;                 /* pixel format code (ZT_IMAGE_FORMAT_...) */
+  int bytesPerPixel;          /* from the format */
+  int width;                  /* width in pixels */
+  int height;                 /* height in pixels */
+  int loadedWidth;            /* width the file had when it was loaded, before any resize */
+  int loadedHeight;           /* height the file had when it was loaded, before any resize */
+  int loadedBytesPerPixel;    /* bytes per pixel the back end reported at load */
+  uint8_t* pixels;            /* the bitmap's pixel rows, first row at the bottom */
+  uint8_t* palette;           /* the bitmap's colour map, or null */
+  int paletteBytes;           /* 768 with a palette, else 0 */
+  int paletteFormat;          /* 60 (RGB) with a palette, else 0 */
+  char* fileName;             /* owned: the file the image was created from */
+  char* spareText;            /* owned: not set by the library; released with the record */
+  void* bitmap;               /* owned: the back end's bitmap that holds the pixels */
+  int changeCounter;          /* non-zero: a texture showing the image uploads it again */
+  int loadFlags;              /* size rules applied when pixels are loaded; 0 outside textures */
+};
+
+/* Creation parameters of ztCreateImageXt. */
+typedef struct ztCreateImageParamsD {
+  int width;                  /* width of a blank image (default 32) */
+  int height;                 /* height of a blank image (default 32) */
+  int format;                 /* format of a blank image (default 70) */
+  int reserved0;              /* fourth word: not read by image creation (default 0) */
+  const char* fileName;       /* create from this file (default null) */
+  ztStreamD* stream;          /* create from this stream (default null) */
+  int mirror;                 /* non-zero: mirror the loaded image top to bottom (default 0) */
+  int addToDatabase;          /* non-zero: add the image to the current engine's database (default 1) */
+  int reserved1;              /* ninth word: not read by image creation (default 1) */
+  int scrambled;              /* non-zero: the file or stream content is scrambled (default 0) */
+  int error;                  /* out: the error code of a failed creation (default 0) */
+} ztCreateImageParamsD;
+
+/* Save options of ztSaveImageFile. */
+typedef struct ztSaveImageOptionsD {
+  int quality;                /* encoder quality, low 16 bits used (default 99) */
+  int reserved[5];            /* not read by the library (default 0) */
+  const char* comment;        /* not read by the library (default "Created by Orvex") */
+} ztSaveImageOptionsD;
+
+/* Fills the image creation parameters with their defaults; null does nothing. */
+ZT_API void ztInitCreateImageParams(ztCreateImageParamsD* params);
+/* Fills the save options with their defaults; null does nothing. */
+ZT_API void ztInitSaveImageOptions(ztSaveImageOptionsD* options);
+
+/* Flags of ztCreateImage and ztCreateFilledImage. */
+#define ZT_IMAGE_NOT_IN_DATABASE 0x1u        /* do not add the image to the engine's database */
+#define ZT_IMAGE_MIRROR 0x4000u              /* mirror a loaded image top to bottom */
+#define ZT_IMAGE_NO_MIRROR 0x8000u           /* do not mirror (wins over ZT_IMAGE_MIRROR) */
+#define ZT_IMAGE_SCRAMBLED 0x40000000u       /* the file or stream content is scrambled */
+
+/* Load flags (ztImageD.loadFlags): the size rule applied when pixels are loaded. */
+#define ZT_IMAGE_LOAD_ROUND_DOWN 0x1         /* each side down to a power of two; quick resize */
+#define ZT_IMAGE_LOAD_ROUND_NEAREST 0x2      /* each side to the nearer power of two (wins) */
+#define ZT_IMAGE_LOAD_ROUND_UP 0x4           /* each side up to a power of two */
+#define ZT_IMAGE_LOAD_NO_CLAMP 0x8           /* keep sides beyond the card's maximum texture size */
+#define ZT_IMAGE_LOAD_KEEP_SIZE 0x40000000   /* any size the card shows (non-power-of-two cards) */
+
+/* Modes of ztScaleImage (the low three bits are ignored). */
+#define ZT_IMAGE_SCALE_QUICK 64              /* nearest pixel */
+#define ZT_IMAGE_SCALE_BILINEAR 128          /* bilinear */
+#define ZT_IMAGE_SCALE_TRIANGLE 256          /* bilinear as well */
+#define ZT_IMAGE_SCALE_BELL 512              /* smooth cubic */
+#define ZT_IMAGE_SCALE_BSPLINE 1024          /* cubic B-spline */
+#define ZT_IMAGE_SCALE_LANCZOS 2048          /* the sharpest filter */
+#define ZT_IMAGE_SCALE_MITCHELL 4096         /* Mitchell-Netravali cubic */
+
+/* Creates an image as the parameters say (blank, from a file, a stream or scrambled content);
+ * null on failure with the error code in params->error; null params give null. */
+ZT_API ztImageD* ztCreateImageXt(ztCreateImageParamsD* params);
+/* Creates a blank (zero) image of a size and format, with ZT_IMAGE_... flags; null on failure. */
+ZT_API ztImageD* ztCreateImage(int width, int height, int format, unsigned flags);
+/* Creates an image from a file, added to the current engine's database; null on failure. */
+ZT_API ztImageD* ztCreateImageFromFile(const char* fileName);
+/* Creates an image filled with a colour (4 bytes r, g, b, a; null: opaque black); null on
+ * failure. */
+ZT_API ztImageD* ztCreateFilledImage(int width, int height, int format, const uint8_t* color,
+                                     unsigned flags);
+/* Loads a stream's image into a record (replacing its pixels, sized by its load flags); 1,
+ * -100 for a null argument, or -30 (the record is unchanged). */
+ZT_API int ztLoadImage(ztStreamD* stream, ztImageD* image);
+/* ztLoadImage from a file. */
+ZT_API int ztLoadImageFile(const char* fileName, ztImageD* image);
+/* Saves an image to a file in the format of its extension (PNG without one); options may be
+ * null. 1, -100 for a null name or image, or -32. */
+ZT_API int ztSaveImageFile(const char* fileName, ztImageD* image,
+                           const ztSaveImageOptionsD* options);
+/* 1 when the image's format has alpha (70, 65, 40, 50), else 0 (also for null). */
+ZT_API int ztImageGotAlpha(const ztImageD* image);
+/* Adds one to the change counter: a texture showing the image uploads it again. */
+ZT_API void ztNotifyImageChanged(ztImageD* image);
+/* Sets the pixel at (x, y) (row 0 at the bottom) to a colour (4 bytes); 0, or a negative
+ * code for a null argument or a pixel outside the image. */
+ZT_API int ztSetPixelImage(ztImageD* image, int x, int y, const uint8_t* color);
+/* Writes the colour of pixel (x, y) as r, g, b, a into color (0, 0, 0, 0 for a pixel outside
+ * the image); returns color. */
+ZT_API uint8_t* ztGetPixelImage(ztImageD* image, int x, int y, uint8_t* color);
+/* Draws a line width pixels wide (colour null: opaque black), clipped; 0, or a negative code. */
+ZT_API int ztDrawLineImage(ztImageD* image, int x0, int y0, int x1, int y1, int width,
+                           const uint8_t* color);
+/* Draws a rectangle (x, y: lower-left corner) with a line and a fill colour (either null:
+ * none), clipped; 0, or a negative code. */
+ZT_API int ztDrawRectangleImage(ztImageD* image, int x, int y, int width, int height,
+                                int lineWidth, const uint8_t* lineColor, const uint8_t* fillColor);
+/* Draws a circle about (x, y) with a line and a fill colour (either null: none), clipped; 0,
+ * or a negative code. */
+ZT_API int ztDrawCircleImage(ztImageD* image, int x, int y, int radius, int lineWidth,
+                             const uint8_t* lineColor, const uint8_t* fillColor);
+/* Draws text with its box's lower-left corner at (x, y) (font null: "Arial"; colour null:
+ * opaque white), then adds notify to the change counter. */
+ZT_API void ztDrawTextImage(ztImageD* image, int x, int y, const char* text, const char* fontName,
+                            int fontSize, int orientation, int italic, int bold, int strikeOut,
+                            int underline, int antialias, uint8_t notify, const uint8_t* color);
+/* Mirrors an image left to right; 1, or -100 for an image without pixels. */
+ZT_API int ztXMirrorImage(ztImageD* image);
+/* Mirrors an image top to bottom; 1, or -100 for an image without pixels. */
+ZT_API int ztYMirrorImage(ztImageD* image);
+/* Resizes an image with the filter of a mode (ZT_IMAGE_SCALE_...); 1, -100 or -120. */
+ZT_API int ztScaleImage(ztImageD* image, int width, int height, int mode);
+/* Converts an image to another pixel format; 1, -100 (no pixels or no such conversion) or -120. */
+ZT_API int ztConvertImage(ztImageD* image, int format);
+
+/* ---- Image filters ---------------------------------------------------------------------- */
+
+/* Parameters of the grey-level filters. */
+typedef struct ztRGBToGrayScaleParamsD {
+  int method;                 /* grey formula, 0 to 6 (default 1: average) */
+  float redWeight;            /* red weight of method 2 (default 3.0) */
+  float greenWeight;          /* green weight of method 2 (default 6.0) */
+  float blueWeight;           /* blue weight of method 2 (default 1.0) */
+  float spare[2];             /* not read (default 1.0, 1.0) */
+  float weightScale;          /* method 2 of the alpha filter: the weight sum is multiplied by it (default 1.0) */
+  int threshold;              /* method 5 threshold (default 255) */
+  int divisor;                /* method 5 divisor (default 3) */
+} ztRGBToGrayScaleParamsD;
+
+/* Fills the grey-level filter parameters with their defaults; null does nothing. */
+ZT_API void ztInitRGBToGrayScaleParams(ztRGBToGrayScaleParamsD* params);
+
+/* Grey formulas of the filters (ztRGBToGrayScaleParamsD.method). */
+#define ZT_GREY_LUMINANCE 0                  /* (0.299 R + 0.587 G + 0.114 B) / 3 */
+#define ZT_GREY_AVERAGE 1                    /* (R + G + B) / 3 */
+#define ZT_GREY_WEIGHTED 2                   /* weighted mean with the parameters' weights */
+#define ZT_GREY_BRIGHTEST 3                  /* the largest of R, G, B */
+#define ZT_GREY_INVERTED 4                   /* (765 - R - G - B) / 3 */
+#define ZT_GREY_THRESHOLD 5                  /* alpha only: 0 up to the threshold, else inverted */
+#define ZT_GREY_CAPPED 6                     /* ztRgbToGrayInAlpha3: the average, at most 200 */
+
+/* ztRgbToGrayInAlphaXt with the defaults (the average). */
+ZT_API int ztRgbToGrayInAlpha(ztImageD* source, ztImageD* destination);
+/* ztRgbToGrayInAlphaXt with the defaults and a grey formula. */
+ZT_API int ztRgbToGrayInAlpha2(ztImageD* source, ztImageD* destination, int method);
+/* Writes the grey level of each source pixel into the destination's alpha (both format 70,
+ * the destination at least as large; they may be the same image); params may be null.
+ * 1, or -100. */
+ZT_API int ztRgbToGrayInAlphaXt(ztImageD* source, ztImageD* destination,
+                                const ztRGBToGrayScaleParamsD* params);
+/* As ztRgbToGrayInAlphaXt through the pixel operations, for images of any format; 1, or -100. */
+ZT_API int ztRgbToGrayInAlpha3(ztImageD* source, ztImageD* destination, int method);
+/* Paints a radial grey gradient: white at the centre, black at the corners, shaped by exponent. */
+ZT_API void ztCreateFlareImage(ztImageD* image, float exponent);
+
+/* ---- Textures --------------------------------------------------------------------------- */
+
+#define ZT_TEXTURE_REPEAT 0x1                /* filter flag: wrap S and T with GL_REPEAT, else GL_CLAMP */
+#define ZT_TEXTURE_NEAREST 0x2               /* filter flag: GL_NEAREST without mipmaps, else GL_LINEAR */
+#define ZT_TEXTURE_BORDER 0x4                /* filter flag: upload with the texture's border width */
+#define ZT_TEXTURE_MIPMAP_NEAREST 0x8        /* filter flag: GL_NEAREST_MIPMAP_NEAREST */
+#define ZT_TEXTURE_MIPMAP_LINEAR_NEAREST 0x10 /* filter flag: GL_LINEAR_MIPMAP_NEAREST */
+#define ZT_TEXTURE_MIPMAP_LINEAR 0x20        /* filter flag: GL_LINEAR_MIPMAP_LINEAR */
+#define ZT_TEXTURE_ANISOTROPIC 0x40          /* filter flag: anisotropic filtering at the card's maximum */
+
+#define ZT_TEXENV_REPLACE 0x1                /* environment flag: GL_REPLACE */
+#define ZT_TEXENV_MODULATE 0x2               /* environment flag: GL_MODULATE */
+#define ZT_TEXENV_DECAL 0x4                  /* environment flag: GL_DECAL */
+#define ZT_TEXENV_BLEND 0x8                  /* environment flag: GL_BLEND */
+#define ZT_TEXENV_ADD 0x10                   /* environment flag: GL_ADD */
+#define ZT_TEXENV_BUMP_PAIR 0x20             /* environment flag: texture of a bump pair (not a mode) */
+
+#define ZT_TEXGEN_SPHERE_MAP 0x20            /* generation flag: GL_SPHERE_MAP */
+#define ZT_TEXGEN_REFLECTION_MAP 0x40        /* generation flag: reflection map, else sphere map */
+#define ZT_TEXGEN_NORMAL_MAP 0x80            /* generation flag: normal map, else sphere map */
+
+/* A texture (type 200300): an image and how OpenGL samples it. */
+struct ztTextureD {
+  int slot;                   /* position in the database list, -1 when in none */
+  int type;                   /* type code 200300 */
+  int filterFlags;            /* wrap, filter, border, mipmap and anisotropy bits (ZT_TEXTURE_...) */
+  int environmentFlags;       /* texture environment mode bits (ZT_TEXENV_...) */
+  int generationFlags;        /* texture-coordinate generation bits (ZT_TEXGEN_...) */
+  int border;                 /* border width of the upload when ZT_TEXTURE_BORDER is set */
+  float parameter;            /* from the creation parameters (0.9); -1.0 in a blank record; not read */
+  ztImageD* image;            /* the pixels; a reference: the texture does not free it */
+  char* name;                 /* owned copy of the creation parameters' name */
+  int mipmapLevels;           /* 0 none; n > 0 levels 0 to n - 1; negative a full chain */
+  ztTransformD* textureMatrix; /* owned, optional: placement applied to the texture matrix at bind */
+  int passParameter1;         /* first pass parameter (default 0) */
+  float passParameter2;       /* second pass parameter (default 1.0) */
+  float passParameter3;       /* third pass parameter (default 1.0) */
+  int passParameter4;         /* fourth pass parameter (default 0) */
+  unsigned glName;            /* the OpenGL texture object, 0 until the first upload */
+};
+
+/* Creation parameters of ztCreateTextureXt. */
+typedef struct ztTextureParamsD {
+  ztStreamD* stream;          /* load the image from this stream (default null) */
+  const char* fileName;       /* load the image from this file (default null) */
+  int filterFlags;            /* copied to the texture (default 1) */
+  int environmentFlags;       /* copied (default 2) */
+  int generationFlags;        /* copied (default 0) */
+  int border;                 /* copied (default 0) */
+  int mipmapLevels;           /* copied (default 0) */
+  float parameter;            /* copied (default 0.9) */
+  ztImageD* image;            /* use this existing image instead of loading one (default null) */
+  const char* name;           /* copied as an owned copy (default null) */
+  int loadFlags;              /* the image's load flags (size rule) (default 1) */
+  int addToDatabase;          /* non-zero: add the texture (and an image it made) to the database (default 1) */
+  int mirror;                 /* non-zero: mirror the image top to bottom after loading (default 0) */
+  int scrambled;              /* the stream or file content is scrambled (default 0) */
+  int reserved[2];            /* not read (default 0, 0) */
+  int passParameter1;         /* first pass parameter, copied (default 0) */
+  int passParameter4;         /* fourth pass parameter, copied (default 0) */
+  float passParameter2;       /* second pass parameter, copied (default 1.0) */
+  float passParameter3;       /* third pass parameter, copied (default 1.0) */
+} ztTextureParamsD;
+
+/* Fills the texture creation parameters with their defaults; null does nothing. */
+ZT_API void ztInitTextureParams(ztTextureParamsD* params);
+
+/* ---- Texture operations ----------------------------------------------------------------- */
+
+/* Flags of ztCreateTexture. */
+#define ZT_TEXTURE_CREATE_NOT_IN_DATABASE 0x1u  /* keep the texture and its image out of the database */
+#define ZT_TEXTURE_CREATE_MIRROR 0x4000u        /* mirror the loaded image top to bottom */
+#define ZT_TEXTURE_CREATE_NO_MIRROR 0x8000u     /* do not mirror (wins over ZT_TEXTURE_CREATE_MIRROR) */
+#define ZT_TEXTURE_CREATE_NO_RESIZE 0x10000u    /* load flags 0: keep the file's size */
+#define ZT_TEXTURE_CREATE_SCRAMBLED 0x40000000u /* the file's content is scrambled */
+
+/* ztTextureD.mipmapLevels: a full chain down to 1 x 1 (any negative value). */
+#define ZT_TEXTURE_MIPMAP_FULL_CHAIN (-1)
+/* Textures a multitexture block holds at most (one per texture unit). */
+#define ZT_MULTITEXTURE_USABLE 31
+
+/* Creates a texture as the parameters say: from a file, a stream, scrambled content or an
+ * existing image (params->image). Null for null params, no source, or an image that cannot be
+ * loaded; nothing is left behind then. An image made for a texture kept out of the database
+ * (or made with no current engine) belongs to the texture's owner, who deletes it
+ * (texture->image) after the texture. The GL object is made at the first bind. */
+ZT_API ztTextureD* ztCreateTextureXt(ztTextureParamsD* params);
+/* ztCreateTextureXt with the defaults, a file and flags (ZT_TEXTURE_CREATE_...); null on failure. */
+ZT_API ztTextureD* ztCreateTexture(const char* fileName, unsigned flags);
+/* Binds a texture to the active unit, uploading its image first when its change counter is
+ * not 0; applies the environment, coordinate generation and texture matrix. Null, or no
+ * current controller, does nothing. */
+ZT_API void ztBindTexture(ztTextureD* texture);
+/* Undoes a bind: identity texture matrix, coordinate generation off, texture name 0. */
+ZT_API void ztUnBindTexture(ztTextureD* texture);
+/* Empties a multitexture block (count and all 32 slots); 0, or -100 for null. */
+ZT_API int ztInitMultiTexture(ztMultiTextureD* block);
+/* Puts a texture in slot count and counts it, when it is not null and fewer than 31 are held. */
+ZT_API void ztAddTexture(ztMultiTextureD* block, ztTextureD* texture);
+/* Clears slot index (0 to 31) and counts one less (never below 0), held or not. */
+ZT_API void ztSubTexture(ztMultiTextureD* block, int index);
+/* Clears the first slot that holds the texture and counts one less; nothing when none does. */
+ZT_API void ztSubTextureP(ztMultiTextureD* block, ztTextureD* texture);
+/* Sets the block's count to the number of slots that hold a texture. */
+ZT_API void ztRefreshMultitextureNbr(ztMultiTextureD* block);
+
+ZT_EXTERN_C_END
+
+/* ========================================================================================
+ * Geometry models
+ * ======================================================================================== */
+
+ZT_EXTERN_C_BEGIN
+
+/* ==== Pass flags as the geometry renderers read them (ztOsrD.frontFlags, backFlags) ======= */
+
+#define ZT_PASS_FLAT 0x10u        /* flat shading: one face normal per triangle */
+#define ZT_PASS_INDEXED 0x20u     /* draw the faces as indexed triangles (array paths only) */
+#define ZT_PASS_WIRE 0x40u        /* polygon mode line on both faces, line width lineWidth */
+#define ZT_PASS_POINTS 0x80u      /* point size pointSize; the faces are drawn as points */
+#define ZT_PASS_FRONT 0x100u      /* in frontFlags: the front side of the pass is drawn */
+#define ZT_PASS_BACK 0x200u       /* in backFlags: the back side of the pass is drawn */
+#define ZT_PASS_TWO_SIDED 0x800u  /* culling off and two-sided lighting on while the side is drawn */
+#define ZT_PASS_BOX 0x8000u       /* in the first pass's frontFlags: draw the model as its bounding box */
+
+/* ==== Normal parameters =================================================================== */
+
+#define ZT_NORMAL_SCALE_DEFAULT 1.0f   /* ztNormalParamsD.scale at creation */
+#define ZT_SMOOTH_ANGLE_DEFAULT 60.0f  /* ztNormalParamsD.smoothAngle at creation, degrees */
+#define ZT_SMOOTH_ANGLE_MAX 99.0f      /* smoothAngle 0 to this: crease-angle smoothing; else plain averaging */
+
+/* Normal parameters embedded in every triangle record. */
+typedef struct ztNormalParamsD {
+  float scale;        /* factor applied to computed normals when not exactly 1.0 (initial 1.0) */
+  int reserved;       /* 0; carried along, never read */
+  float smoothAngle;  /* crease angle of independent-triangle smoothing, degrees (initial 60.0) */
+} ztNormalParamsD;
+
+/* ==== Indexed triangle mesh (type 100100, model kind 100) ================================= */
+
+/* An indexed triangle mesh; owns its six arrays and its five buffer objects. */
+struct ztTrianglesD {
+  int slot;                     /* position in a database list, -1 when in none */
+  int type;                     /* type code 100100 */
+  int vertexCount;              /* vertices; every per-vertex array has this many elements */
+  int faceCount;                /* triangles */
+  ztVector2D* texCoords;        /* per vertex (u, v), may be null */
+  ztC4UBD* colours;             /* per vertex R, G, B, A bytes, may be null */
+  ztVector3D* vertexNormals;    /* per vertex normal, may be null */
+  ztVector3D* vertices;         /* per vertex position */
+  unsigned* faces;              /* per face three vertex indices, counter-clockwise front */
+  ztVector3D* faceNormals;      /* per face normal, may be null */
+  ztNormalParamsD normalParams; /* normal scale (the crease angle is not used here) */
+  int reserved;                 /* never read */
+  unsigned vertexBuffer;        /* GL buffer object holding vertices, 0 when none */
+  unsigned indexBuffer;         /* GL buffer object holding faces */
+  unsigned normalBuffer;        /* GL buffer object holding vertexNormals */
+  unsigned texCoordBuffer;      /* GL buffer object holding texCoords */
+  unsigned colourBuffer;        /* GL buffer object holding colours */
+};
+
+/* ==== Group faces ========================================================================= */
+
+/* A set of faces of an independent-triangle record drawn with one material. */
+struct ztGroupFaceD {
+  unsigned count;          /* number of face indices in faces */
+  unsigned* faces;         /* indices into the owning record's faces (owned) */
+  ztMaterialD* material;   /* material of the group; null uses the model's */
+  int transparent;         /* non-zero: drawn only in the blended pass; zero: only in the opaque pass */
+  ztGroupFaceD* next;      /* next group in its list */
+  ztGroupFaceD* prev;      /* previous group in its list */
+};
+
+/* List head of group faces; all zero when empty. */
+typedef struct ztGroupFaceListD {
+  int count;             /* number of groups */
+  ztGroupFaceD* first;   /* first group */
+  ztGroupFaceD* last;    /* last group */
+} ztGroupFaceListD;
+
+/* ==== Independent triangles (type 100200, model kind 200) ================================= */
+
+#define ZT_FACE_UNSET (-2.0f)     /* corner red and u of a new face: no colour, no coordinates */
+#define ZT_FACE_COLOUR_SET_MIN (-1.0f) /* a corner colour is set when its red is not below this */
+
+/* One independent face: 33 32-bit words. */
+struct ztIndepFaceD {
+  unsigned corners[3];           /* vertex indices a, b, c, counter-clockwise seen from the front */
+  ztVector3D faceNormal;         /* face normal */
+  ztVector3D cornerNormals[3];   /* normals at a, b, c */
+  ztC4FD cornerColours[3];       /* colours at a, b, c; red below -1.0 means unset */
+  ztVector2D cornerTexCoords[3]; /* (u, v) at a, b, c; u = -2.0 means unset */
+};
+
+/* Independent triangles: shared positions, per-face corner data, faces drawn by group faces. */
+struct ztTrianglesIndepD {
+  int slot;                     /* position in a database list, -1 when in none */
+  int type;                     /* type code 100200 */
+  int vertexCount;              /* number of positions */
+  int faceCount;                /* number of faces */
+  ztVector3D* vertices;         /* vertexCount positions (owned) */
+  ztIndepFaceD* faces;          /* faceCount faces (owned) */
+  ztGroupFaceListD groups;      /* group faces in drawing order (owned) */
+  ztNormalParamsD normalParams; /* normal scale and smoothing angle */
+};
+
+/* ==== Triangle strip (type 100300, model kind 300) ======================================== */
+
+/* One triangle strip: face i is (i, i + 1, i + 2); owns its six arrays. */
+struct ztTriangleStripD {
+  int slot;                     /* position in a database list, -1 when in none */
+  int type;                     /* type code 100300 */
+  int vertexCount;              /* vertices in strip order */
+  int faceCount;                /* vertexCount - 2 once the faces are built */
+  ztVector2D* texCoords;        /* per vertex (u, v), may be null */
+  ztC4UBD* colours;             /* per vertex R, G, B, A bytes, may be null */
+  ztVector3D* vertexNormals;    /* per vertex normal, may be null */
+  ztVector3D* vertices;         /* per vertex position */
+  unsigned* faces;              /* per face three indices (i, i + 1, i + 2) */
+  ztVector3D* faceNormals;      /* per face normal, may be null */
+  ztNormalParamsD normalParams; /* normal parameters */
+};
+
+/* ==== Bezier patch models (type 100500, model kind 700) =================================== */
+
+#define ZT_PATCH_TRIANGLE 1          /* ztPatchD.kind of a triangular patch; others are quadrilateral */
+#define ZT_PATCH_SIDES 4             /* edge, interior and texture-vertex slots of a patch */
+#define ZT_BEZIER_PATCH_WORDS 20     /* words per patch of a ztBezierPatchSetD */
+#define ZT_BEZIER_CONTROL_POINTS 16  /* control-point indices at the start of those words */
+
+/* An edge of a patch mesh: the cubic Bezier curve vertices[a], vectors[handleA],
+ * vectors[handleB], vertices[b]. */
+typedef struct ztPatchEdgeD {
+  unsigned a;         /* vertex index of the first end */
+  unsigned handleA;   /* vector index of the handle next to a */
+  unsigned handleB;   /* vector index of the handle next to b */
+  unsigned b;         /* vertex index of the second end */
+  uint8_t collapsed;  /* non-zero: the edge has no length */
+} ztPatchEdgeD;
+
+/* A triangular or quadrilateral patch of a patch mesh. */
+typedef struct ztPatchD {
+  int kind;                           /* 1 triangle, anything else quadrilateral */
+  unsigned edges[ZT_PATCH_SIDES];     /* edge indices; a triangle uses the first three */
+  unsigned interior[ZT_PATCH_SIDES];  /* interior vector indices; a triangle uses the first three */
+  unsigned texVerts[ZT_PATCH_SIDES];  /* texture-vertex indices; a triangle uses the first three */
+  unsigned reserved[4];               /* not read */
+  uint8_t edgeReversed[ZT_PATCH_SIDES]; /* per edge: non-zero when the edge runs reversed */
+  unsigned reserved2;                 /* not read */
+} ztPatchD;
+
+/* A patch mesh: vertices, tangent vectors, edges and patches; owns its five arrays. */
+typedef struct ztPatchMeshD {
+  int patchCount;          /* patches (triangles and quadrilaterals) */
+  int triCount;            /* triangular patches */
+  int quadCount;           /* quadrilateral patches */
+  int vertexCount;         /* entries in vertices */
+  int vectorCount;         /* entries in vectors */
+  int edgeCount;           /* entries in edges */
+  int reserved;            /* not read */
+  int steps;               /* interior points per edge in the tessellation */
+  int reserved2;           /* not read */
+  int collapsedEdges;      /* edges whose collapsed flag is set */
+  ztVector3D* vectors;     /* tangent handles and interior points */
+  ztVector3D* vertices;    /* corner vertices */
+  ztPatchD* patchRecords;  /* patchCount patches */
+  ztPatchEdgeD* edges;     /* edgeCount edges */
+  ztVector2D* texVertices; /* (u, v) per texture vertex, may be null */
+} ztPatchMeshD;
+
+/* Bicubic Bezier patches over a shared control-point array; owns its four arrays. */
+typedef struct ztBezierPatchSetD {
+  int patchCount;          /* number of patches */
+  int reserved[2];         /* not read */
+  int gridSteps;           /* evaluator steps in each direction */
+  unsigned* patches;       /* per patch 20 words: 16 control-point indices (row-major 4 x 4), 4 unread */
+  ztVector3D* points;      /* control-point positions */
+  ztVector3D* normals;     /* control-point normals */
+  ztVector2D* texCoords;   /* control-point (u, v), may be null */
+} ztBezierPatchSetD;
+
+/* A Bezier patch model with optional converted triangle forms; owns everything it points to. */
+struct ztPatchModelD {
+  int slot;                     /* position in a database list, -1 when in none */
+  int type;                     /* type code 100500 */
+  ztPatchMeshD* patchMesh;      /* the form the conversion tessellates, may be null */
+  int reserved;                 /* 2 at creation; not read */
+  ztNormalParamsD normalParams; /* normal parameters */
+  ztTrianglesIndepD* indepForm; /* drawn when no strip or mesh form is present, may be null */
+  ztTrianglesD* meshForm;       /* drawn when no strip form is present, may be null */
+  ztTriangleStripD* stripForm;  /* drawn first when present, may be null */
+  ztBezierPatchSetD* bezierSet; /* drawn with the evaluators when no triangle form is present */
+  void* reservedData;           /* freed with the record; nothing else uses it */
+};
+
+/* ==== Primitive parameters ================================================================ */
+
+#define ZT_PRIMITIVE_BOX 1             /* ztPrimitiveParamsD.kind: box */
+#define ZT_PRIMITIVE_NOT_IMPLEMENTED 2 /* ztPrimitiveParamsD.kind: not implemented (-1000) */
+#define ZT_PRIMITIVE_QUAD 3            /* ztPrimitiveParamsD.kind: flat quad */
+#define ZT_PRIMITIVE_PLANE 4           /* ztPrimitiveParamsD.kind: tessellated plane */
+#define ZT_PRIMITIVE_TESSELLATED_BOX 5 /* ztPrimitiveParamsD.kind: tessellated box */
+#define ZT_PRIMITIVE_SIZE_DEFAULT 10.0f /* default extent along x, y and z */
+
+/* Parameters of ztAddPrimitive: eleven 32-bit fields. */
+typedef struct ztPrimitiveParamsD {
+  int kind;           /* shape, ZT_PRIMITIVE_... (initial 1, box) */
+  ztVector3D centre;  /* added to every generated vertex (initial 0, 0, 0) */
+  ztVector3D size;    /* extent along x, y, z (initial 10, 10, 10) */
+  int reserved;       /* not read */
+  int tessellation;   /* cells along each side of a plane (kinds 4 and 5; initial 0) */
+  int withTexCoords;  /* non-zero: corner texture coordinates are generated (initial 1) */
+  int reserved2;      /* not read */
+} ztPrimitiveParamsD;
+
+/* ==== Conversion parameters =============================================================== */
+
+#define ZT_CONVERT_TEX_COORDS 0x2u        /* carry texture coordinates over */
+#define ZT_CONVERT_COLOURS 0x4u           /* carry colours over */
+#define ZT_CONVERT_FACE_NORMALS 0x8u      /* compute face normals of the result */
+#define ZT_CONVERT_VERTEX_NORMALS 0x10u   /* compute vertex or corner normals (face normals included) */
+#define ZT_CONVERT_PATCH_ONE_GROUP 0x40u  /* patch models: one group face holding all faces */
+#define ZT_CONVERT_PATCH_ONE_GROUP_B 0x80u /* patch models: the same */
+#define ZT_CONVERT_SPLIT_BY_GROUP 0x200u  /* independent triangles to mesh: one mesh per group face */
+#define ZT_CONVERT_DEFAULT_OPTIONS 0xFFFFu /* ztConvertParamsD options and reserved word at creation */
+
+#define ZT_CONVERT_ERR_NO_GROUPS 0x06u           /* the source has no group faces */
+#define ZT_CONVERT_ERR_VERTEX_COUNTS 0x0Au       /* per-vertex counts not allocated */
+#define ZT_CONVERT_ERR_RESULTS 0x41u             /* single mesh: result arrays not allocated */
+#define ZT_CONVERT_ERR_MESH 0x81u                /* single mesh: the mesh not allocated */
+#define ZT_CONVERT_ERR_VERTICES 0x101u           /* single mesh: its vertices not allocated */
+#define ZT_CONVERT_ERR_FACES 0x201u              /* single mesh: its faces not allocated */
+#define ZT_CONVERT_ERR_TEX_COORDS 0x401u         /* single mesh: its texture coordinates not allocated */
+#define ZT_CONVERT_ERR_COLOURS 0x801u            /* single mesh: its colours not allocated */
+#define ZT_CONVERT_ERR_SPLIT_POSITIONS 0x12u     /* split: position work array not allocated */
+#define ZT_CONVERT_ERR_SPLIT_INDEX_MAP 0x22u     /* split: index map not allocated */
+#define ZT_CONVERT_ERR_SPLIT_RESULTS 0x42u       /* split: result arrays not allocated */
+#define ZT_CONVERT_ERR_SPLIT_MESH 0x82u          /* split: a mesh not allocated */
+#define ZT_CONVERT_ERR_SPLIT_ARRAYS 0x302u       /* split: a mesh's vertices or faces not allocated */
+#define ZT_CONVERT_ERR_SPLIT_TEX_COORDS 0x402u   /* split: texture coordinates or their counts not allocated */
+
+/* Parameters and results of the model conversion: six fields. */
+typedef struct ztConvertParamsD {
+  unsigned reserved;             /* 65535; not read */
+  unsigned options;              /* option bits, ZT_CONVERT_... (initial 0xFFFF) */
+  int resultCount;               /* records produced by the last conversion step */
+  void** results;                /* the produced records */
+  ztMaterialD** resultMaterials; /* per produced record, its material or null */
+  unsigned status;               /* failure bits, OR-ed in; never cleared by the library */
+} ztConvertParamsD;
+
+/* ==== Functions =========================================================================== */
+
+/* Attaches a mesh (a new one when null) to the model of this body (&model->body) as kind 100; returns it, null for a null body. */
+ZT_API ztTrianglesD* ztAddTrianglesToModel(ztNodeBodyD* model, ztTrianglesD* mesh);
+/* Attaches independent triangles (new ones when null) to the model of this body as kind 200; returns them, null for a null body. */
+ZT_API ztTrianglesIndepD* ztAddTrianglesIndepToModel(ztNodeBodyD* model, ztTrianglesIndepD* triangles);
+/* A new zeroed group face with room for n face indices (count 0 when n < 1 or that array failed); null on failure. */
+ZT_API ztGroupFaceD* ztCreateGroupFace(int n);
+/* Appends a group face to a list, which takes ownership of it; nothing for null arguments. */
+ZT_API void ztAddGroupFace(ztGroupFaceListD* list, ztGroupFaceD* group);
+/* Writes the primitive parameter defaults; nothing for null. */
+ZT_API void ztInitPrimitiveParams(ztPrimitiveParamsD* p);
+/* Fills the model of this body (&model->body) with a generated box, quad, plane or tessellated box (defaults for null p); 1, or -100/-120/-1000. */
+ZT_API int ztAddPrimitive(ztNodeBodyD* model, const ztPrimitiveParamsD* p);
+
+ZT_EXTERN_C_END
+
+/* ========================================================================================
+ * Effects: particle systems and animated grounds
+ * ======================================================================================== */
+
+ZT_EXTERN_C_BEGIN
+
+/* ==== Particle systems ==================================================================== */
+
+#define ZT_PARTICLE_RUNNING 0          /* state: emitting and updating */
+#define ZT_PARTICLE_FINISHING 1        /* state: no emission; stops when no particle lives */
+#define ZT_PARTICLE_STOPPED 2          /* state: no update, not drawn */
+#define ZT_PARTICLE_TIMED 3            /* state: runs for one lifetime, then finishes */
+
+#define ZT_PARTICLE_DRAW_SMOOTH_POINTS 0x01u /* draw flag: smooth, distance-attenuated points */
+#define ZT_PARTICLE_DRAW_STREAKS 0x02u       /* draw flag: streaks along the velocity */
+#define ZT_PARTICLE_DRAW_QUADS 0x04u         /* draw flag: camera-facing quads */
+#define ZT_PARTICLE_DRAW_TRIANGLES 0x08u     /* draw flag: one triangle per particle */
+#define ZT_PARTICLE_DRAW_OBJECTS 0x10u       /* draw flag: attached objects */
+#define ZT_PARTICLE_DRAW_POINTS 0x40u        /* draw flag: vertex-array points */
+#define ZT_PARTICLE_DRAW_SPRITES 0x80u       /* draw flag: point sprites */
+#define ZT_PARTICLE_DRAW_LINE_STRIPS 0x100u  /* draw flag: line strips joining pairs */
+
+#define ZT_PARTICLE_KEYS_ALTERNATE 0x1u      /* key flag: every second quad or object turns the other way */
+#define ZT_PARTICLE_KEYS_RANDOM_SIGN 0x2u    /* key flag: quads turn with a random sign */
+
+#define ZT_PARTICLE_SHAPE_LINE 5             /* emitter shape: along the direction */
+#define ZT_PARTICLE_SHAPE_ELLIPSE 10         /* emitter shape: ellipse in the emitter basis */
+#define ZT_PARTICLE_SHAPE_RECTANGLE 20       /* emitter shape: rectangle in the emitter basis */
+#define ZT_PARTICLE_SHAPE_AXIS_RECTANGLE 25  /* emitter shape: axis-aligned rectangle */
+#define ZT_PARTICLE_SHAPE_RING 30            /* emitter shape: outwards from an elliptic ring */
+#define ZT_PARTICLE_SHAPE_SPHERE 40          /* emitter shape: outwards from an ellipsoid surface */
+#define ZT_PARTICLE_SHAPE_MESH 50            /* emitter shape: faces of a mesh model */
+#define ZT_PARTICLE_SHAPE_BOX 70             /* emitter shape: inside a box */
+#define ZT_PARTICLE_SHAPE_SCATTER 80         /* emitter shape: scattered in an ellipsoid, random signs */
+
+#define ZT_PARTICLE_CORNER_NORMALS 0x1u      /* behaviour: mesh emission along the corner normals */
+#define ZT_PARTICLE_FACES_IN_ORDER 0x8u      /* behaviour: mesh emission from faces in order */
+#define ZT_PARTICLE_SPREAD_ALONG_PATH 0x10u  /* behaviour: spread one step's births along the emitter's path */
+#define ZT_PARTICLE_BURST 0x400u             /* behaviour: burst emission */
+#define ZT_PARTICLE_CONTINUOUS 0x800u        /* behaviour: continuous emission */
+
+#define ZT_COLLIDER_DISC 12                  /* collider kind: horizontal disc */
+#define ZT_ATTRACTOR_PULL 1                  /* attractor mode: velocity pulled towards the attractor */
+#define ZT_ATTRACTOR_SCALE 2                 /* attractor mode: velocity scaled */
+
+/* Creation parameters of a particle system: the 52 words ztSetCustomParticle copies. */
+typedef struct ztParticleParamsD {
+  int state;                 /* ZT_PARTICLE_RUNNING .. ZT_PARTICLE_TIMED (0) */
+  unsigned drawFlags;        /* styles drawn, ZT_PARTICLE_DRAW_... (1) */
+  float lineWidth;           /* streaks and line strips (0) */
+  float pointSize;           /* points; minimum of smooth points; base size of quads (1) */
+  float maxPointSize;        /* largest smooth point, also its glPointSize (1) */
+  float attenuation[3];      /* smooth points: constant, linear, quadratic (1, 0, 0) */
+  ztVector3D gravity;        /* added to every velocity each step (0, 0, 0) */
+  float damping;             /* velocity factor each step (1) */
+  float jitterTime;          /* seconds after birth during which jitter is added (0) */
+  ztVector3D jitter;         /* random velocity jitter amplitude per axis (0, 0, 0) */
+  int activeCount;           /* particles updated and drawn (1000) */
+  int capacity;              /* particles allocated (1000) */
+  int sizeKeyCount;          /* size keys: x, y, z scale or streak length (2) */
+  int colorKeyCount;         /* RGBA colour keys (2) */
+  int secondColorKeyCount;   /* RGBA colour keys of streak tails (0) */
+  int rotationKeyCount;      /* rotation keys in degrees, for attached objects (0) */
+  unsigned keyFlags;         /* ZT_PARTICLE_KEYS_... (0) */
+  int emitterShape;          /* ZT_PARTICLE_SHAPE_... (40) */
+  unsigned behaviourFlags;   /* ZT_PARTICLE_BURST, ZT_PARTICLE_CONTINUOUS, ... (0x810) */
+  ztVector3D emitterPosition; /* where particles are born (0, 0, 0) */
+  ztVector3D direction;      /* emission direction (0, 0, 0) */
+  ztVector3D extent;         /* shape sizes along x, y, z (100, 100, 100) */
+  float spreadLength;        /* random offset along the direction, or radial scale (0) */
+  float speed;               /* initial speed (100) */
+  float reserved0;           /* not read by the particle code (1) */
+  float speedJitter;         /* random speed variation amplitude (0) */
+  int reserved1;             /* not read by the particle code (0) */
+  float period;              /* burst interval; time to emit the active count continuously (8.1) */
+  float emissionOffset;      /* added to the continuous emission count (0) */
+  ztVector3D randomForce;    /* amplitude of each particle's private constant force (0, 0, 0) */
+  float lifetime;            /* seconds a particle lives; running time of the timed state (8) */
+  float lifetimeVariation;   /* a particle lives lifetime - random * variation (0) */
+  int meshSource;            /* 1: the mesh shape emits from meshModel (0) */
+  int reserved2;             /* not read by the particle code (0) */
+  ztModelNodeD* meshModel;   /* model whose independent-triangles mesh the mesh shape uses */
+  int colliderCount;         /* colliders (0) */
+  int attractorCount;        /* attractors (0) */
+  int attachedCount;         /* attached object slots (0) */
+} ztParticleParamsD;
+
+/* A collider of a particle system (element type 6800). */
+typedef struct ztParticleColliderD {
+  int kind;            /* ZT_COLLIDER_DISC collides; other kinds never do */
+  ztVector3D center;   /* centre of the disc */
+  float radius;        /* radius of the disc */
+  float bounceDivisor; /* the vertical speed is divided by this on a bounce */
+} ztParticleColliderD;
+
+/* An attractor of a particle system (element type 6900): an outer and an inner zone. */
+typedef struct ztParticleAttractorD {
+  ztVector3D position;  /* centre */
+  int outerMode;        /* ZT_ATTRACTOR_... outside the inner radius (1) */
+  int innerMode;        /* ZT_ATTRACTOR_... inside the inner radius (1) */
+  float outerFactor;    /* outer velocity factor (1) */
+  float innerFactor;    /* inner velocity factor (1) */
+  float outerRadius;    /* no effect beyond this distance */
+  float innerRadius;    /* boundary of the inner zone */
+  float outerStrength;  /* outer pull */
+  float innerStrength;  /* inner pull */
+  float reserved0;      /* spare */
+  float outerFalloffA;  /* outer weight 1 / ((1 - t) a + b): a */
+  float outerFalloffB;  /* outer weight: b (1) */
+  float reserved1;      /* spare */
+  float innerFalloffA;  /* inner weight 1 / ((1 - t) a + b): a */
+  float innerFalloffB;  /* inner weight: b (1) */
+} ztParticleAttractorD;
+
+/* Host callback on one particle of a system. */
+typedef void (*ztParticleCallbackD)(ztParticleSystemD* system, int particle);
+/* Host callback around placing the attached object of a slot on a particle. */
+typedef void (*ztParticleAttachCallbackD)(ztParticleSystemD* system, int particle, int slot);
+
+/* A particle system (type 100400): the content of a model node of kind 1000. */
+struct ztParticleSystemD {
+  int slot;                  /* position in a database list, -1 when in none */
+  int type;                  /* type code 100400 */
+  int state;                 /* ZT_PARTICLE_RUNNING .. ZT_PARTICLE_TIMED */
+  unsigned drawFlags;        /* styles drawn, ZT_PARTICLE_DRAW_... */
+  float lineWidth;           /* streaks and line strips */
+  float pointSize;           /* points; minimum of smooth points; base size of quads */
+  float maxPointSize;        /* largest smooth point */
+  float attenuation[3];      /* smooth points: constant, linear, quadratic */
+  ztVector3D gravity;        /* added to every velocity each step */
+  float damping;             /* velocity factor each step */
+  float jitterTime;          /* seconds after birth during which jitter is added */
+  ztVector3D jitter;         /* random velocity jitter amplitude */
+  int activeCount;           /* particles updated and drawn */
+  int capacity;              /* particles allocated in the arrays below */
+  ztVector3D* positions;     /* owned, capacity entries */
+  ztVector3D* previousPositions; /* owned, capacity entries */
+  ztVector3D* forces;        /* owned, capacity entries: private constant forces */
+  ztVector3D* velocities;    /* owned, capacity entries */
+  float* lives;              /* owned, capacity entries: remaining life, 0 = dead */
+  int sizeKeyCount;          /* entries of sizeKeys */
+  ztVector3D* sizeKeys;      /* owned size keys */
+  int colorKeyCount;         /* entries of colorKeys */
+  ztC4FD* colorKeys;         /* owned colour keys */
+  int secondColorKeyCount;   /* entries of secondColorKeys */
+  ztC4FD* secondColorKeys;   /* owned colour keys of streak tails */
+  int rotationKeyCount;      /* entries of rotationKeys */
+  ztVector3D* rotationKeys;  /* owned rotation keys, degrees */
+  unsigned keyFlags;         /* ZT_PARTICLE_KEYS_... */
+  int emitterShape;          /* ZT_PARTICLE_SHAPE_... */
+  unsigned behaviourFlags;   /* ZT_PARTICLE_BURST, ZT_PARTICLE_CONTINUOUS, ... */
+  ztVector3D emitterBasis[3]; /* emitter x, y and z axes (identity), rotated with the model */
+  ztVector3D emitterPosition; /* where particles are born */
+  ztVector3D direction;      /* emission direction */
+  ztVector3D extent;         /* shape sizes along x, y, z */
+  float spreadLength;        /* random offset along the direction, or radial scale */
+  float speed;               /* initial speed */
+  float reserved0;           /* not read by the particle code */
+  float speedJitter;         /* random speed variation amplitude */
+  int reserved1;             /* not read by the particle code */
+  float period;              /* burst interval; time to emit the active count continuously */
+  float emissionOffset;      /* added to the continuous emission count */
+  ztVector3D randomForce;    /* amplitude of each particle's private constant force */
+  float lifetime;            /* seconds a particle lives */
+  float lifetimeVariation;   /* a particle lives lifetime - random * variation */
+  int meshSource;            /* 1: the mesh shape emits from meshModel */
+  int reserved2;             /* not read by the particle code */
+  ztModelNodeD* meshModel;   /* model whose independent-triangles mesh the mesh shape uses */
+  int colliderCount;         /* entries of colliders */
+  ztParticleColliderD* colliders; /* owned array (element type 6800) */
+  int attractorCount;        /* entries of attractors */
+  ztParticleAttractorD* attractors; /* owned array (element type 6900) */
+  int attachedCount;         /* attached object slots in the four arrays below */
+  ztObjectNodeD** attachedObjects; /* owned array of object references */
+  ztVector3D** attachedPositions;  /* owned array of pointers that receive particle positions */
+  uint8_t* attachedDrawAlways; /* owned array: draw the slot's object even for dead particles */
+  uint8_t* attachedPlaced;   /* owned array: place the object at its particle */
+  ztParticleCallbackD beforeUpdate;    /* host's, before a particle's update */
+  ztParticleCallbackD afterUpdate;     /* host's, after a particle's update */
+  ztParticleCallbackD integrate;       /* host's; replaces the built-in integration */
+  ztParticleCallbackD beforeIntegrate; /* host's, before integration */
+  ztParticleAttachCallbackD beforeAttach; /* host's, before an attached object is placed */
+  ztParticleAttachCallbackD afterAttach;  /* host's, after an attached object is placed */
+  ztParticleCallbackD beforeDrawObject;   /* host's, before an attached object is drawn */
+  ztParticleCallbackD afterDrawObject;    /* host's, after an attached object is drawn */
+  float lastStepTime;        /* elapsed time of the last step */
+  float burstClock;          /* time since the last burst */
+  float emissionAccumulator; /* continuous emission carried between steps */
+  float timedClock;          /* running time in the timed state */
+  float totalTime;           /* sum of all steps */
+  ztVector3D previousEmitterPosition; /* emitter position of the previous step */
+  ztVector3D stepEmitterPosition;     /* emitter position at the start of the step */
+  ztVector3D emitterPositionCopy;     /* copy of the emitter position */
+  int meshFace;              /* current face of the mesh shape */
+};
+
+/* Fills a particle parameter record with its defaults; null does nothing. */
+ZT_API void ztInitParticleParams(ztParticleParamsD* params);
+
+/* ==== Animated grounds ==================================================================== */
+
+#define ZT_XGROUND_COLORS 0x1u          /* flag: the parameters supply the four colours */
+#define ZT_XGROUND_TEXTURE 0x2u         /* flag: the parameters supply the texture */
+#define ZT_XGROUND_BLEND 0x4u           /* flag: the parameters supply the blend block */
+#define ZT_XGROUND_SECOND_TEXTURE 0x8u  /* flag: the parameters supply the second texture */
+#define ZT_XGROUND_CALLBACK 0x10u       /* flag: the parameters supply the callback */
+#define ZT_XGROUND_QUAD 0x100000u       /* flag: draw the screen quad */
+#define ZT_XGROUND_STARS 0x200000u      /* flag: draw the star field */
+
+#define ZT_XGROUND_NOT_IN_DATABASE 0x1u /* ztCreateXGround flag: keep it out of the database */
+#define ZT_XGROUND_MAX_STARS 1000000    /* largest count of stars, dots or streaks of a ground */
+
+#define ZT_XGROUND_STRETCH 0            /* layout: the quad fills the viewport */
+#define ZT_XGROUND_FIT 1                /* layout: the image fitted and centred */
+#define ZT_XGROUND_CENTRED 2            /* layout: the image at its size, centred */
+#define ZT_XGROUND_TILED 3              /* layout: the image tiled from the origin */
+#define ZT_XGROUND_BOTTOM_RIGHT 4       /* layout: the image at its size, bottom right */
+
+/* Host drawing callback of a ground. */
+typedef void (*ztXGroundCallbackD)(void* argument);
+
+/* Creation parameters of an animated ground. */
+typedef struct ztXGroundParamsD {
+  unsigned flags;            /* ZT_XGROUND_... : what is supplied and what is drawn */
+  int enabled;               /* 0: the ground draws nothing (1) */
+  ztC4FD colors[4];          /* corners 1 to 4 of the quad */
+  ztBlendD blend;            /* blend block (initialised) */
+  ztTextureD* texture;       /* texture of the quad */
+  ztTextureD* secondTexture; /* copied with ZT_XGROUND_SECOND_TEXTURE; not drawn */
+  int reserved;              /* not read, not copied */
+  void* callbackArgument;    /* given to the callback */
+  ztXGroundCallbackD callback; /* host drawing function */
+  int fixedStarCount;        /* star field: fixed stars */
+  int dotCount;              /* star field: dots flying out from the centre */
+  int streakCount;           /* star field: streaks */
+  float dotBrightness;       /* brightness factor of dots */
+  float dotSpeed;            /* random speed range of dots */
+  float streakBrightness;    /* brightness factor of streaks */
+  float streakSpeed;         /* random speed range of streaks */
+  float streakTail;          /* tail length factor */
+  float streakStartRadius;   /* distance from the centre where streaks start */
+  float fixedStarSize;       /* point size of fixed stars */
+  float dotSize;             /* point size of dots */
+  float streakWidth;         /* line width of streaks */
+} ztXGroundParamsD;
+
+/* An animated ground (type 200400): a 2D layer behind or in front of a viewport. */
+struct ztXGroundD {
+  int slot;                  /* position in the database list, -1 when in none */
+  int type;                  /* type code 200400 */
+  unsigned flags;            /* ZT_XGROUND_... */
+  int layout;                /* ZT_XGROUND_STRETCH .. ZT_XGROUND_BOTTOM_RIGHT, set by the host */
+  int enabled;               /* 0: the ground draws nothing (1) */
+  ztC4FD colors[4];          /* corners 1 to 4 of the quad */
+  ztBlendD blend;            /* blend block */
+  ztTextureD* texture;       /* texture of the quad (a reference) */
+  ztTextureD* secondTexture; /* second texture (a reference) */
+  void* callbackArgument;    /* given to the callback */
+  ztXGroundCallbackD callback; /* host drawing function */
+  int fixedStarCount;        /* fixed stars */
+  int dotCount;              /* dots */
+  int streakCount;           /* streaks */
+  int starsPlaced;           /* 1 once the fixed stars have been placed */
+  ztVector2D* fixedStarPositions; /* owned, one per fixed star */
+  ztVector2D* dotPositions;  /* owned, one per dot */
+  ztVector2D* streakPositions; /* owned, two per streak: head, tail */
+  ztVector2D* dotVelocities; /* owned, one per dot */
+  ztVector2D* streakVelocities; /* owned, one per streak */
+  ztC4UBD* fixedStarColors;  /* owned, one per fixed star */
+  ztC4UBD* dotColors;        /* owned, one per dot */
+  ztC4UBD* streakColors;     /* owned, two per streak: head, tail */
+  uint8_t* dotAlive;         /* owned, one per dot */
+  uint8_t* streakAlive;      /* owned, one per streak */
+  float dotBrightness;       /* brightness factor of dots */
+  float dotSpeed;            /* random speed range of dots */
+  float streakBrightness;    /* brightness factor of streaks */
+  float streakSpeed;         /* random speed range of streaks */
+  float streakTail;          /* tail length factor */
+  float streakStartRadius;   /* distance from the centre where streaks start */
+  float fixedStarSize;       /* point size of fixed stars */
+  float dotSize;             /* point size of dots */
+  float streakWidth;         /* line width of streaks */
+  ztXGroundD* next;          /* next ground in a viewport's list */
+  ztXGroundD* previous;      /* previous ground in a viewport's list */
+};
+
+/* Fills ground parameters: all zero, enabled 1, the blend block initialised; null does nothing. */
+ZT_API void ztInitXGroundParams(ztXGroundParamsD* params);
+/* Creates a ground from parameters (ZT_XGROUND_NOT_IN_DATABASE keeps it out of the current
+ * engine's database); null for null params, a star count below 0 or above ZT_XGROUND_MAX_STARS,
+ * or a failed allocation (nothing is left behind then). */
+ZT_API ztXGroundD* ztCreateXGround(ztXGroundParamsD* params, unsigned flags);
+/* Creates a ground from a preset (1 grey quad, 2 blended grey quad, 3 star field); null for an
+ * unknown preset or a failed creation. */
+ZT_API ztXGroundD* ztCreatePresetXGround(int preset, unsigned flags);
+/* Appends a ground to a ground list; nothing for null or a ground already in a list. */
+ZT_API void ztAddXGround(ztXGroundListD* list, ztXGroundD* ground);
+/* Removes a ground from a list: 1, or -100 for null, an empty list or a ground not in it. */
+ZT_API int ztSubXGround(ztXGroundListD* list, ztXGroundD* ground);
+/* Advances a ground's star field by one step (dt is not used); nothing without the star flag. */
+ZT_API void ztNextStepXGround(ztXGroundD* ground, float dt);
+
+/* Makes a particle system (a new one when null) a model's content as kind 1000; null for a null model. */
+ZT_API ztParticleSystemD* ztAddParticleToModel(ztModelNodeD* model, ztParticleSystemD* system);
+
+ZT_EXTERN_C_END
+
+/* ========================================================================================
+ * Animation: key frames and time lines
+ * ======================================================================================== */
+
+ZT_EXTERN_C_BEGIN
+
+#define ZT_PLAY_STOPPED 0            /* time line play mode: stopped */
+#define ZT_PLAY_FORWARD_ONCE 1       /* play mode: forwards, stops at the last key frame */
+#define ZT_PLAY_FORWARD_LOOP 2       /* play mode: forwards, wraps to the start */
+#define ZT_PLAY_BACKWARD_ONCE 3      /* play mode: backwards, stops at the first key frame */
+#define ZT_PLAY_BACKWARD_LOOP 4      /* play mode: backwards, wraps to the end */
+#define ZT_INTERPOLATE_STEP 0        /* time line interpolation: hold each key frame's value */
+#define ZT_INTERPOLATE_LINEAR 1      /* interpolation: linear between two key frames */
+#define ZT_INTERPOLATE_CATMULL_ROM 2 /* interpolation: uniform Catmull-Rom over four key frames */
+
+/* A key frame: a time and the host's three-float value at that time. */
+struct ztKeyFrameD {
+  float time;            /* in the unit of the time line's clock */
+  float* value;          /* three floats, owned by the host */
+  ztKeyFrameD* next;     /* next key frame (later time) */
+  ztKeyFrameD* previous; /* previous key frame */
+};
+
+/* A list of key frames ordered by time, shared by the time lines that use it. */
+struct ztKeyFrameListD {
+  int count;             /* number of key frames */
+  ztKeyFrameD* cursor;   /* where the next bracket search starts; null: at the first */
+  ztKeyFrameD* first;    /* earliest key frame */
+  ztKeyFrameD* last;     /* latest key frame */
+  ztUseCountD useCount;  /* number of time lines using the list */
+};
+
+/* A time line: a clock that plays a key-frame list into a three-float target. */
+struct ztTimeLineD {
+  float time;                 /* the clock (0) */
+  int playMode;               /* ZT_PLAY_... (0) */
+  int interpolation;          /* ZT_INTERPOLATE_... (1) */
+  int reserved;               /* not used */
+  int valueType;              /* 5200 or 5300; any other value writes nothing */
+  float* target;              /* three floats the value is written into */
+  ztKeyFrameListD* keyFrames; /* shared key-frame list, released by use count */
+  int advanced;               /* 1 once advanced in the current ztAnimate tick */
+  ztTimeLineD* next;          /* next time line of the animation record */
+  ztTimeLineD* previous;      /* previous time line of the animation record */
+};
+
+/* List head of an animation record's time lines. */
+typedef struct ztTimeLineListD {
+  int count;          /* number of time lines */
+  ztTimeLineD* first; /* first time line */
+  ztTimeLineD* last;  /* last time line */
+} ztTimeLineListD;
+
+/* Per-tick host callback of an animation record: the record and the time step. */
+typedef void (*ztAnimationCallbackD)(ztAnimationD* animation, float timeStep);
+
+/* An animation record (type 200900): time lines linked to a node; owns its time lines. */
+struct ztAnimationD {
+  int slot;                      /* position in the database list, -1 when in none */
+  int type;                      /* type code 200900 */
+  int enabled;                   /* 0: ztAnimateNode does nothing (1) */
+  ztTimeLineListD timeLines;     /* the time lines */
+  int ownerKind;                 /* type code of the node it is linked to, 0 when none */
+  void* owner;                   /* that node */
+  ztAnimationCallbackD callback; /* called at every ztAnimateNode; may be null */
+  int reserved[4];               /* not used */
+};
+
+ZT_EXTERN_C_END
+
+/* ========================================================================================
+ * 2D overlay: sprites, fonts and 2D nodes
+ * ======================================================================================== */
+
+ZT_EXTERN_C_BEGIN
+
+/* ---- Sprites ---------------------------------------------------------------------------- */
+
+#define ZT_SPRITE_KIND_QUAD 1          /* sprite kind: a quad through its four corners */
+#define ZT_SPRITE_KIND_SQUARE 3        /* sprite kind: a square around the centre, side 2 * radius */
+
+#define ZT_SPRITE_CORNER_ANCHOR 0x2    /* sprite flag: the quad is anchored at a corner, not the centre */
+#define ZT_SPRITE_CORNER_COLORS 0x8    /* sprite flag: each corner gets its own colour */
+#define ZT_SPRITE_DEFAULT_FLAGS 5      /* flags of a fresh sprite */
+
+/* A screen-space picture (type 200500) drawn with all rendering passes of a material. */
+struct ztSpriteD {
+  int slot;                   /* position in the database list, -1 when in none */
+  int type;                   /* type code 200500 */
+  int kind;                   /* ZT_SPRITE_KIND_... (initial 1) */
+  int visible;                /* the renderer draws only visible sprites (initial 1) */
+  int x;                      /* position x in 2D-view pixels */
+  int y;                      /* position y in 2D-view pixels */
+  int width;                  /* width in pixels */
+  int height;                 /* height in pixels */
+  ztTransformD transform;     /* placement; its translation is rewritten at every draw */
+  int flags;                  /* ZT_SPRITE_CORNER_ANCHOR, ZT_SPRITE_CORNER_COLORS (initial 5) */
+  int radius;                 /* half side of the kind-3 square */
+  int corners[4][2];          /* x, y of the quad's corners relative to the placement; [0] is the kind-3 centre */
+  uint8_t cornerColors[4][4]; /* RGBA of the four corners (ZT_SPRITE_CORNER_COLORS) */
+  float z;                    /* depth in the 2D view */
+  ztMaterialD* material;      /* whose rendering passes draw the sprite (a reference) */
+  ztSpriteD* next;            /* next sprite in a sprite list */
+  ztSpriteD* previous;        /* previous sprite in a sprite list */
+};
+
+/* Creation parameters of ztCreateSpriteXt. */
+typedef struct ztSpriteParamsD {
+  int kind;                   /* sprite kind (default 1) */
+  int flags;                  /* sprite flags (default 5) */
+  ztMaterialD* material;      /* material of the sprite (default null) */
+  int x;                      /* position x (default 0) */
+  int y;                      /* position y (default 0) */
+  int width;                  /* width (default 0) */
+  int height;                 /* height (default 0) */
+  float z;                    /* depth (default 0.0) */
+  int addToDatabase;          /* non-zero: add the sprite to the current engine's database (default 1) */
+  int result;                 /* out: 1, or -120 or -100 on failure */
+} ztSpriteParamsD;
+
+/* Sprite list head embedded in a 2D node. */
+typedef struct ztSpriteListD {
+  int count;                  /* number of sprites */
+  ztSpriteD* first;           /* first sprite */
+  ztSpriteD* last;            /* last sprite */
+} ztSpriteListD;
+
+/* Fills the sprite creation parameters with their defaults; null does nothing. */
+ZT_API void ztInitSpriteParams(ztSpriteParamsD* params);
+
+/* ---- Quad sprites ----------------------------------------------------------------------- */
+
+/* A single textured, tinted quad (type 201300) placed as a fraction of the main window. */
+struct ztQuadSpriteD {
+  int slot;                   /* position in the database list, -1 when in none */
+  int type;                   /* type code 201300 */
+  int visible;                /* the renderer draws only visible quad sprites (initial 1) */
+  int x;                      /* centre x in 2D-view pixels */
+  int y;                      /* centre y in 2D-view pixels */
+  int width;                  /* width in pixels */
+  int height;                 /* height in pixels */
+  float positionFactors[2];   /* centre as a fraction of the main window width and height */
+  float sizeFactors[2];       /* size relative to the texture's image width and height */
+  float z;                    /* depth in the 2D view */
+  float color[4];             /* RGBA tint (initial 1, 1, 1, 1) */
+  int blend;                  /* non-zero: drawn with alpha blending */
+  ztTextureD* texture;        /* the picture (a reference) */
+  ztQuadSpriteD* next;        /* next quad sprite in a quad-sprite list */
+  ztQuadSpriteD* previous;    /* previous quad sprite in a quad-sprite list */
+};
+
+/* Quad-sprite list head embedded in a 2D node. */
+typedef struct ztQuadSpriteListD {
+  int count;                  /* number of quad sprites */
+  ztQuadSpriteD* first;       /* first quad sprite */
+  ztQuadSpriteD* last;        /* last quad sprite */
+} ztQuadSpriteListD;
+
+/* ---- Fonts ------------------------------------------------------------------------------ */
+
+/* A bitmap font (type 200600): a 16 x 16 glyph sheet texture and fixed glyph metrics. */
+struct ztFont2DD {
+  int slot;                   /* position in the database list, -1 when in none */
+  int type;                   /* type code 200600 */
+  ztTextureD* texture;        /* the glyph sheet (a reference) */
+  int glyphWidth;             /* width of every glyph quad */
+  int glyphHeight;            /* height of every glyph quad */
+  int spacing;                /* added to the glyph width to advance to the next character */
+  ztBlendD blend;             /* blend block bound around the text */
+};
+
+/* ---- 2D nodes --------------------------------------------------------------------------- */
+
+typedef struct ztCR2DCallbackD ztCR2DCallbackD;
+
+/* Host drawing function of a 2D node's callback list. */
+typedef void (*ztCR2DFunctionD)(void* argument);
+
+/* A host drawing callback (no header; provided and owned by the host). */
+struct ztCR2DCallbackD {
+  ztCR2DFunctionD function;   /* called once per drawing of the list */
+  void* argument;             /* passed to the function */
+  ztCR2DCallbackD* next;      /* next callback in the list */
+  ztCR2DCallbackD* previous;  /* previous callback in the list */
+};
+
+/* Callback list head embedded in a 2D node. */
+typedef struct ztCR2DCallbackListD {
+  int count;                  /* number of callbacks */
+  ztCR2DCallbackD* first;     /* first callback */
+  ztCR2DCallbackD* last;      /* last callback */
+} ztCR2DCallbackListD;
+
+/* What a 2D overlay viewport shows (type 600): sprites, quad sprites and host callbacks. */
+struct ztCR2DNodeD {
+  int slot;                   /* position in the database list, -1 when in none */
+  int type;                   /* type code 600 */
+  ztSpriteListD sprites;      /* drawn first */
+  ztQuadSpriteListD quadSprites; /* drawn second */
+  ztCR2DCallbackListD callbacks; /* run last, in list order */
+};
+
+ZT_EXTERN_C_END
+
+/* ========================================================================================
+ * OpenGL platform and the rendering context class
+ * ======================================================================================== */
+
+ZT_EXTERN_C_BEGIN
+
+/* ---- Window-system handles -------------------------------------------------------------- */
+
+/* A window the library draws into: an offscreen buffer or a host's X11 window. */
+typedef struct ztWindowD* HWND;
+/* A window's device context: where a pixel format is set and a context made current. */
+typedef struct ztDeviceContextD* HDC;
+/* An OpenGL rendering context. */
+typedef struct ztGLContextD* HGLRC;
+/* A logical palette of a palette-based pixel format (none of this platform's formats needs one). */
+typedef struct ztPaletteD* HPALETTE;
+
+/* Description of a pixel format: the request given to the format choice, then the chosen one. */
+typedef struct PIXELFORMATDESCRIPTOR {
+  uint16_t size;            /* bytes of this record */
+  uint16_t version;         /* 1 */
+  uint32_t flags;           /* draw to window 0x4, support OpenGL 0x20, double buffer 0x1, ... */
+  uint8_t pixelType;        /* 0 RGBA, 1 colour index */
+  uint8_t colorBits;        /* red + green + blue + alpha bits */
+  uint8_t redBits;          /* red bits */
+  uint8_t redShift;         /* shift of red in a pixel */
+  uint8_t greenBits;        /* green bits */
+  uint8_t greenShift;       /* shift of green in a pixel */
+  uint8_t blueBits;         /* blue bits */
+  uint8_t blueShift;        /* shift of blue in a pixel */
+  uint8_t alphaBits;        /* alpha bits */
+  uint8_t alphaShift;       /* shift of alpha in a pixel */
+  uint8_t accumBits;        /* accumulation-buffer bits */
+  uint8_t depthBits;        /* depth-buffer bits */
+  uint8_t stencilBits;      /* stencil-buffer bits */
+  uint8_t reserved;         /* overlay (low nibble) and underlay (high nibble) plane counts */
+} PIXELFORMATDESCRIPTOR;
+
+/* Settings of the display that shows a window. */
+typedef struct DEVMODE {
+  uint16_t size;            /* bytes of this record */
+  uint16_t driverExtra;     /* 0 */
+  uint32_t fields;          /* which of the fields below are meant (ZT_DM_...) */
+  uint32_t bitsPerPixel;    /* bits per pixel */
+  uint32_t width;           /* width in pixels */
+  uint32_t height;          /* height in pixels */
+  uint32_t frequency;       /* refresh rate in hertz; 0 when the display does not say */
+} DEVMODE;
+
+#define ZT_DM_BITSPERPEL 0x00040000u        /* DEVMODE.fields: bitsPerPixel is meant */
+#define ZT_DM_PELSWIDTH 0x00080000u         /* DEVMODE.fields: width is meant */
+#define ZT_DM_PELSHEIGHT 0x00100000u        /* DEVMODE.fields: height is meant */
+#define ZT_DM_DISPLAYFREQUENCY 0x00400000u  /* DEVMODE.fields: frequency is meant */
+
+/* Creates an offscreen window of width x height pixels (an EGL pbuffer, no display server
+ * needed); null when a size is below 1 or EGL cannot give one. */
+ZT_API HWND ztCreateOffscreenWindow(int width, int height);
+/* Destroys an offscreen window; a null, unknown or X11 handle is ignored. */
+ZT_API void ztDestroyOffscreenWindow(HWND window);
+/* Wraps a host's X11 window (display is the X11 Display*, window its Window id); null when the
+ * window does not exist or EGL cannot use the display. The host keeps owning both. */
+ZT_API HWND ztCreateX11Window(void* display, unsigned long window);
+/* Releases the wrapper of an X11 window (the X11 window itself stays); other handles are ignored. */
+ZT_API void ztDestroyX11Window(HWND window);
+
+/* ---- Card capabilities ------------------------------------------------------------------ */
+
+/* The card's capabilities, read once when a controller is created (60 words). */
+typedef struct ztCardCapsD {
+  int depthBits;                  /* GL_DEPTH_BITS */
+  int colorBits;                  /* red + green + blue + alpha bits */
+  int accumBits;                  /* sum of the four accumulation bit counts */
+  int stencilBits;                /* GL_STENCIL_BITS */
+  int redBits;                    /* GL_RED_BITS */
+  int greenBits;                  /* GL_GREEN_BITS */
+  int blueBits;                   /* GL_BLUE_BITS */
+  int alphaBits;                  /* GL_ALPHA_BITS */
+  int accumRedBits;               /* GL_ACCUM_RED_BITS */
+  int accumGreenBits;             /* GL_ACCUM_GREEN_BITS */
+  int accumBlueBits;              /* GL_ACCUM_BLUE_BITS */
+  int accumAlphaBits;             /* GL_ACCUM_ALPHA_BITS */
+  int maxTextureSize[4];          /* GL_MAX_TEXTURE_SIZE, four copies (image size limits) */
+  int maxLights;                  /* GL_MAX_LIGHTS */
+  int maxGeneralCombiners;        /* GL_MAX_GENERAL_COMBINERS_NV */
+  float glVersion;                /* the version text read up to its second point (1.2.1 -> 1.2) */
+  int maxTextureUnits;            /* GL_MAX_TEXTURE_UNITS_ARB, never below 1 */
+  int pixelBgra;                  /* "GL_EXT_bgra" present, or version >= 1.2 */
+  int pixelAbgr;                  /* "GL_ABGR_EXT" present */
+  int pixelBgraSecond;            /* "GL_EXT_bgra" present, or version >= 1.2 */
+  int pixelPacked[3];             /* "GL_EXT_packed_pixel" present, or version >= 1.2 */
+  int maxTextureSizeMore[2];      /* GL_MAX_TEXTURE_SIZE, two more copies */
+  int arbImaging;                 /* "GL_ARB_imaging" */
+  int arbMultitexture;            /* "GL_ARB_multitexture" */
+  int arbTextureCubeMap;          /* "GL_ARB_texture_cube_map" */
+  int arbTextureEnvCombine;       /* "GL_ARB_texture_env_combine" */
+  int arbTextureEnvDot3;          /* "GL_ARB_texture_env_dot3" (bump maps) */
+  int arbPointSprite;             /* "GL_ARB_point_sprite" */
+  int arbPointParameters;         /* "GL_ARB_point_parameters" */
+  int arbTextureNonPowerOfTwo;    /* "GL_ARB_texture_non_power_of_two" */
+  int arbVertexBufferObject;      /* "GL_ARB_vertex_buffer_object" (buffer objects in meshes) */
+  int nvTexgenReflection;         /* "GL_NV_texgen_reflection" (reflection texture coordinates) */
+  int nvTexgenEmboss;             /* "GL_NV_texgen_emboss" */
+  int nvTextureEnvCombine4;       /* "GL_NV_texture_env_combine4" */
+  int nvRegisterCombiners;        /* "GL_NV_register_combiners" */
+  int nvVertexProgram;            /* "GL_NV_vertex_program" */
+  int atixPnTriangles;            /* "GL_ATIX_pn_triangles" */
+  int atixTextureEnvCombine3;     /* "GL_ATIX_texture_env_combine3" */
+  int atixEnvmapBumpmap;          /* "GL_ATIX_envmap_bumpmap" */
+  int extBlendMinmax;             /* "GL_EXT_blend_minmax" */
+  int extBlendColor;              /* "GL_EXT_blend_color" */
+  int extPolygonOffset;           /* "GL_EXT_polygon_offset" */
+  int extVertexArray;             /* "GL_EXT_vertex_array" */
+  int extCompiledVertexArray;     /* "GL_EXT_compiled_vertex_array" */
+  int extTexture3D;               /* "GL_EXT_texture3D", or version >= 1.2 */
+  int extConvolution;             /* "GL_EXT_convolution" */
+  int extVertexWeighting;         /* "GL_EXT_vertex_weighting" */
+  int extSeparateSpecularColor;   /* "GL_EXT_separate_specular_color", or version >= 1.2 */
+  int extSecondaryColor;          /* "GL_EXT_secondary_color" */
+  int extRescaleNormal;           /* "GL_EXT_rescale_normal", or version >= 1.2 */
+  int extTextureFilterAnisotropic; /* "GL_EXT_texture_filter_anisotropic", or version >= 1.2 */
+  int extTextureEnvDot3;          /* "GL_EXT_texture_env_dot3" */
+  int extTextureEnvCombine;       /* "GL_EXT_texture_env_combine" */
+  int extTextureEnvAdd;           /* "GL_EXT_texture_env_add", or else "GL_ARB_texture_env_add" */
+} ztCardCapsD;
+
+/* ---- Entry-point tables ----------------------------------------------------------------- */
+
+/* Client-array, colour-table and depth-mask entry points, fetched at run time; never null. */
+typedef struct ztVertexArrayProcsD {
+  void (*glEnableClientState)(unsigned int array); /* fall-back: the OpenGL 1.1 function */
+  void (*glDisableClientState)(unsigned int array); /* fall-back: the OpenGL 1.1 function */
+  /* fall-back: the OpenGL 1.1 function */
+  void (*glVertexPointer)(int size, unsigned int type, int stride, const void* pointer);
+  /* fall-back: the OpenGL 1.1 function */
+  void (*glNormalPointer)(unsigned int type, int stride, const void* pointer);
+  /* fall-back: the OpenGL 1.1 function */
+  void (*glColorPointer)(int size, unsigned int type, int stride, const void* pointer);
+  /* fall-back: the OpenGL 1.1 function */
+  void (*glIndexPointer)(unsigned int type, int stride, const void* pointer);
+  /* fall-back: the OpenGL 1.1 function */
+  void (*glTexCoordPointer)(int size, unsigned int type, int stride, const void* pointer);
+  /* fall-back: the OpenGL 1.1 function */
+  void (*glEdgeFlagPointer)(int stride, const void* pointer);
+  void (*glGetPointerv)(unsigned int pname, void** params); /* fall-back: the OpenGL 1.1 function */
+  void (*glArrayElement)(int i); /* fall-back: the OpenGL 1.1 function */
+  /* fall-back: the OpenGL 1.1 function */
+  void (*glDrawArrays)(unsigned int mode, int first, int count);
+  /* fall-back: the OpenGL 1.1 function */
+  void (*glDrawElements)(unsigned int mode, int count, unsigned int type, const void* indices);
+  /* fall-back: the OpenGL 1.1 function */
+  void (*glInterleavedArrays)(unsigned int format, int stride, const void* pointer);
+  /* fall-back: no-op */
+  void (*glColorTable)(unsigned int target, unsigned int internalFormat, int width,
+      unsigned int format, unsigned int type, const void* table);
+  /* fall-back: no-op */
+  void (*glColorTableParameterfv)(unsigned int target, unsigned int pname, const float* params);
+  /* fall-back: no-op */
+  void (*glColorTableParameteriv)(unsigned int target, unsigned int pname, const int* params);
+  void (*glDepthMask)(unsigned char flag); /* fall-back: the OpenGL 1.1 function */
+} ztVertexArrayProcsD;
+
+/* Extension entry points fetched at run time; a missing one is replaced by its fall-back. */
+typedef struct ztExtensionProcsD {
+  void (*glBlendEquation)(unsigned int mode); /* fall-back: glBlendEquationEXT, else no-op */
+  /* fall-back: glBlendColorEXT, else no-op */
+  void (*glBlendColor)(float red, float green, float blue, float alpha);
+  void (*glPolygonOffsetEXT)(float factor, float bias); /* fall-back: no-op */
+  /* fall-back: no-op */
+  void (*glVertexPointerEXT)(int size, unsigned int type, int stride, int count,
+      const void* pointer);
+  /* fall-back: no-op */
+  void (*glNormalPointerEXT)(unsigned int type, int stride, int count, const void* pointer);
+  /* fall-back: no-op */
+  void (*glColorPointerEXT)(int size, unsigned int type, int stride, int count,
+      const void* pointer);
+  /* fall-back: no-op */
+  void (*glIndexPointerEXT)(unsigned int type, int stride, int count, const void* pointer);
+  /* fall-back: no-op */
+  void (*glTexCoordPointerEXT)(int size, unsigned int type, int stride, int count,
+      const void* pointer);
+  /* fall-back: no-op */
+  void (*glEdgeFlagPointerEXT)(int stride, int count, const unsigned char* pointer);
+  void (*glGetPointervEXT)(unsigned int pname, void** params); /* fall-back: no-op */
+  void (*glArrayElementEXT)(int i); /* fall-back: no-op */
+  void (*glDrawArraysEXT)(unsigned int mode, int first, int count); /* fall-back: no-op */
+  /* fall-back: the OpenGL 1.1 texture-object function */
+  void (*glGenTexturesEXT)(int n, unsigned int* textures);
+  /* fall-back: the OpenGL 1.1 texture-object function */
+  void (*glDeleteTexturesEXT)(int n, const unsigned int* textures);
+  /* fall-back: the OpenGL 1.1 texture-object function */
+  void (*glBindTextureEXT)(unsigned int target, unsigned int texture);
+  /* fall-back: the OpenGL 1.1 texture-object function */
+  void (*glPrioritizeTexturesEXT)(int n, const unsigned int* textures, const float* priorities);
+  /* fall-back: the OpenGL 1.1 texture-object function */
+  unsigned char (*glAreTexturesResidentEXT)(int n, const unsigned int* textures,
+      unsigned char* residences);
+  /* fall-back: the OpenGL 1.1 texture-object function */
+  unsigned char (*glIsTextureEXT)(unsigned int texture);
+  /* fall-back: the OpenGL 1.1 function */
+  void (*glTexSubImage2D)(unsigned int target, int level, int xOffset, int yOffset, int width,
+      int height, unsigned int format, unsigned int type, const void* pixels);
+  /* fall-back: no-op */
+  void (*glTexImage3D)(unsigned int target, int level, int internalFormat, int width, int height,
+      int depth, int border, unsigned int format, unsigned int type, const void* pixels);
+  /* fall-back: no-op */
+  void (*glTexSubImage3D)(unsigned int target, int level, int xOffset, int yOffset, int zOffset,
+      int width, int height, int depth, unsigned int format, unsigned int type, const void* pixels);
+  /* fall-back: no-op */
+  void (*glCopyTexSubImage3D)(unsigned int target, int level, int xOffset, int yOffset, int zOffset,
+      int x, int y, int width, int height);
+  void (*glActiveTextureARB)(unsigned int texture); /* fall-back: no-op */
+  void (*glClientActiveTextureARB)(unsigned int texture); /* fall-back: no-op */
+  /* fall-back: glTexCoord2fv, ignoring the unit */
+  void (*glMultiTexCoord2fvARB)(unsigned int target, const float* v);
+  /* fall-back: glTexCoord2f, ignoring the unit */
+  void (*glMultiTexCoord2fARB)(unsigned int target, float s, float t);
+  void (*glPointParameterfARB)(unsigned int pname, float param); /* fall-back: no-op */
+  void (*glPointParameterfvARB)(unsigned int pname, const float* params); /* fall-back: no-op */
+  /* fall-back: no-op */
+  void (*glConvolutionFilter2D)(unsigned int target, unsigned int internalFormat, int width,
+      int height, unsigned int format, unsigned int type, const void* image);
+  void (*glVertexWeightfEXT)(float weight); /* fall-back: no-op */
+  void (*glVertexWeightfvEXT)(const float* weight); /* fall-back: no-op */
+  /* fall-back: no-op */
+  void (*glVertexWeightPointerEXT)(int size, unsigned int type, int stride, const void* pointer);
+  /* fall-back: no-op */
+  void (*glMapControlPointsNV)(unsigned int target, unsigned int index, unsigned int type,
+      int uStride, int vStride, int uOrder, int vOrder, unsigned char packed, const void* points);
+  /* fall-back: no-op */
+  void (*glMapParameterivNV)(unsigned int target, unsigned int pname, const int* params);
+  /* fall-back: no-op */
+  void (*glMapParameterfvNV)(unsigned int target, unsigned int pname, const float* params);
+  /* fall-back: no-op */
+  void (*glGetMapControlPointsNV)(unsigned int target, unsigned int index, unsigned int type,
+      int uStride, int vStride, unsigned char packed, void* points);
+  /* fall-back: no-op */
+  void (*glGetMapParameterivNV)(unsigned int target, unsigned int pname, int* params);
+  /* fall-back: no-op */
+  void (*glGetMapParameterfvNV)(unsigned int target, unsigned int pname, float* params);
+  /* fall-back: no-op */
+  void (*glGetMapAttribParameterivNV)(unsigned int target, unsigned int index, unsigned int pname,
+      int* params);
+  /* fall-back: no-op */
+  void (*glGetMapAttribParameterfvNV)(unsigned int target, unsigned int index, unsigned int pname,
+      float* params);
+  void (*glEvalMapsNV)(unsigned int target, unsigned int mode); /* fall-back: no-op */
+  void (*glCombinerParameterfvNV)(unsigned int pname, const float* params); /* fall-back: no-op */
+  void (*glCombinerParameterfNV)(unsigned int pname, float param); /* fall-back: no-op */
+  void (*glCombinerParameterivNV)(unsigned int pname, const int* params); /* fall-back: no-op */
+  void (*glCombinerParameteriNV)(unsigned int pname, int param); /* fall-back: no-op */
+  /* fall-back: no-op */
+  void (*glCombinerInputNV)(unsigned int stage, unsigned int portion, unsigned int variable,
+      unsigned int input, unsigned int mapping, unsigned int componentUsage);
+  /* fall-back: no-op */
+  void (*glCombinerOutputNV)(unsigned int stage, unsigned int portion, unsigned int abOutput,
+      unsigned int cdOutput, unsigned int sumOutput, unsigned int scale, unsigned int bias,
+      unsigned char abDotProduct, unsigned char cdDotProduct, unsigned char muxSum);
+  /* fall-back: no-op */
+  void (*glFinalCombinerInputNV)(unsigned int variable, unsigned int input, unsigned int mapping,
+      unsigned int componentUsage);
+  /* fall-back: no-op */
+  void (*glGetCombinerInputParameterfvNV)(unsigned int stage, unsigned int portion,
+      unsigned int variable, unsigned int pname, float* params);
+  /* fall-back: no-op */
+  void (*glGetCombinerInputParameterivNV)(unsigned int stage, unsigned int portion,
+      unsigned int variable, unsigned int pname, int* params);
+  /* fall-back: no-op */
+  void (*glGetCombinerOutputParameterfvNV)(unsigned int stage, unsigned int portion,
+      unsigned int pname, float* params);
+  /* fall-back: no-op */
+  void (*glGetCombinerOutputParameterivNV)(unsigned int stage, unsigned int portion,
+      unsigned int pname, int* params);
+  /* fall-back: no-op */
+  void (*glGetFinalCombinerInputParameterfvNV)(unsigned int variable, unsigned int pname,
+      float* params);
+  /* fall-back: no-op */
+  void (*glGetFinalCombinerInputParameterivNV)(unsigned int variable, unsigned int pname,
+      int* params);
+  void (*glSecondaryColor3fv)(const float* v); /* fall-back: no-op */
+  /* fall-back: no-op returning false */
+  unsigned char (*glAreProgramsResidentNV)(int n, const unsigned int* programs,
+      unsigned char* residences);
+  void (*glBindProgramNV)(unsigned int target, unsigned int id); /* fall-back: no-op */
+  void (*glDeleteProgramsNV)(int n, const unsigned int* programs); /* fall-back: no-op */
+  /* fall-back: no-op */
+  void (*glExecuteProgramNV)(unsigned int target, unsigned int id, const float* params);
+  void (*glGenProgramsNV)(int n, unsigned int* programs); /* fall-back: no-op */
+  /* fall-back: no-op */
+  void (*glGetProgramParameterdvNV)(unsigned int target, unsigned int index, unsigned int pname,
+      double* params);
+  /* fall-back: no-op */
+  void (*glGetProgramParameterfvNV)(unsigned int target, unsigned int index, unsigned int pname,
+      float* params);
+  void (*glGetProgramivNV)(unsigned int id, unsigned int pname, int* params); /* fall-back: no-op */
+  /* fall-back: no-op */
+  void (*glGetProgramStringNV)(unsigned int id, unsigned int pname, unsigned char* program);
+  /* fall-back: no-op */
+  void (*glGetTrackMatrixivNV)(unsigned int target, unsigned int address, unsigned int pname,
+      int* params);
+  /* fall-back: no-op */
+  void (*glGetVertexAttribdvNV)(unsigned int index, unsigned int pname, double* params);
+  /* fall-back: no-op */
+  void (*glGetVertexAttribfvNV)(unsigned int index, unsigned int pname, float* params);
+  /* fall-back: no-op */
+  void (*glGetVertexAttribivNV)(unsigned int index, unsigned int pname, int* params);
+  /* fall-back: no-op */
+  void (*glGetVertexAttribPointervNV)(unsigned int index, unsigned int pname, void** pointer);
+  unsigned char (*glIsProgramNV)(unsigned int id); /* fall-back: no-op returning false */
+  /* fall-back: no-op */
+  void (*glLoadProgramNV)(unsigned int target, unsigned int id, int length,
+      const unsigned char* program);
+  /* fall-back: no-op */
+  void (*glProgramParameter4dNV)(unsigned int target, unsigned int index, double x, double y,
+      double z, double w);
+  /* fall-back: no-op */
+  void (*glProgramParameter4dvNV)(unsigned int target, unsigned int index, const double* v);
+  /* fall-back: no-op */
+  void (*glProgramParameter4fNV)(unsigned int target, unsigned int index, float x, float y, float z,
+      float w);
+  /* fall-back: no-op */
+  void (*glProgramParameter4fvNV)(unsigned int target, unsigned int index, const float* v);
+  /* fall-back: no-op */
+  void (*glProgramParameters4dvNV)(unsigned int target, unsigned int index, int count,
+      const double* v);
+  /* fall-back: no-op */
+  void (*glProgramParameters4fvNV)(unsigned int target, unsigned int index, int count,
+      const float* v);
+  void (*glRequestResidentProgramsNV)(int n, const unsigned int* programs); /* fall-back: no-op */
+  /* fall-back: no-op */
+  void (*glTrackMatrixNV)(unsigned int target, unsigned int address, unsigned int matrix,
+      unsigned int transform);
+  /* fall-back: no-op */
+  void (*glVertexAttribPointerNV)(unsigned int index, int size, unsigned int type, int stride,
+      const void* pointer);
+  void (*glVertexAttrib1dNV)(unsigned int index, double x); /* fall-back: no-op */
+  void (*glVertexAttrib1dvNV)(unsigned int index, const double* v); /* fall-back: no-op */
+  void (*glVertexAttrib1fNV)(unsigned int index, float x); /* fall-back: no-op */
+  void (*glVertexAttrib1fvNV)(unsigned int index, const float* v); /* fall-back: no-op */
+  void (*glVertexAttrib1sNV)(unsigned int index, short x); /* fall-back: no-op */
+  void (*glVertexAttrib1svNV)(unsigned int index, const short* v); /* fall-back: no-op */
+  void (*glVertexAttrib2dNV)(unsigned int index, double x, double y); /* fall-back: no-op */
+  void (*glVertexAttrib2dvNV)(unsigned int index, const double* v); /* fall-back: no-op */
+  void (*glVertexAttrib2fNV)(unsigned int index, float x, float y); /* fall-back: no-op */
+  void (*glVertexAttrib2fvNV)(unsigned int index, const float* v); /* fall-back: no-op */
+  void (*glVertexAttrib2sNV)(unsigned int index, short x, short y); /* fall-back: no-op */
+  void (*glVertexAttrib2svNV)(unsigned int index, const short* v); /* fall-back: no-op */
+  /* fall-back: no-op */
+  void (*glVertexAttrib3dNV)(unsigned int index, double x, double y, double z);
+  void (*glVertexAttrib3dvNV)(unsigned int index, const double* v); /* fall-back: no-op */
+  void (*glVertexAttrib3fNV)(unsigned int index, float x, float y, float z); /* fall-back: no-op */
+  void (*glVertexAttrib3fvNV)(unsigned int index, const float* v); /* fall-back: no-op */
+  void (*glVertexAttrib3sNV)(unsigned int index, short x, short y, short z); /* fall-back: no-op */
+  void (*glVertexAttrib3svNV)(unsigned int index, const short* v); /* fall-back: no-op */
+  /* fall-back: no-op */
+  void (*glVertexAttrib4dNV)(unsigned int index, double x, double y, double z, double w);
+  void (*glVertexAttrib4dvNV)(unsigned int index, const double* v); /* fall-back: no-op */
+  /* fall-back: no-op */
+  void (*glVertexAttrib4fNV)(unsigned int index, float x, float y, float z, float w);
+  void (*glVertexAttrib4fvNV)(unsigned int index, const float* v); /* fall-back: no-op */
+  /* fall-back: no-op */
+  void (*glVertexAttrib4sNV)(unsigned int index, short x, short y, short z, short w);
+  void (*glVertexAttrib4svNV)(unsigned int index, const short* v); /* fall-back: no-op */
+  /* fall-back: no-op */
+  void (*glVertexAttrib4ubNV)(unsigned int index, unsigned char x, unsigned char y, unsigned char z,
+      unsigned char w);
+  void (*glVertexAttrib4ubvNV)(unsigned int index, const unsigned char* v); /* fall-back: no-op */
+  /* fall-back: no-op */
+  void (*glVertexAttribs1dvNV)(unsigned int index, int count, const double* v);
+  /* fall-back: no-op */
+  void (*glVertexAttribs1fvNV)(unsigned int index, int count, const float* v);
+  /* fall-back: no-op */
+  void (*glVertexAttribs1svNV)(unsigned int index, int count, const short* v);
+  /* fall-back: no-op */
+  void (*glVertexAttribs2dvNV)(unsigned int index, int count, const double* v);
+  /* fall-back: no-op */
+  void (*glVertexAttribs2fvNV)(unsigned int index, int count, const float* v);
+  /* fall-back: no-op */
+  void (*glVertexAttribs2svNV)(unsigned int index, int count, const short* v);
+  /* fall-back: no-op */
+  void (*glVertexAttribs3dvNV)(unsigned int index, int count, const double* v);
+  /* fall-back: no-op */
+  void (*glVertexAttribs3fvNV)(unsigned int index, int count, const float* v);
+  /* fall-back: no-op */
+  void (*glVertexAttribs3svNV)(unsigned int index, int count, const short* v);
+  /* fall-back: no-op */
+  void (*glVertexAttribs4dvNV)(unsigned int index, int count, const double* v);
+  /* fall-back: no-op */
+  void (*glVertexAttribs4fvNV)(unsigned int index, int count, const float* v);
+  /* fall-back: no-op */
+  void (*glVertexAttribs4svNV)(unsigned int index, int count, const short* v);
+  /* fall-back: no-op */
+  void (*glVertexAttribs4ubvNV)(unsigned int index, int count, const unsigned char* v);
+  void (*glGenBuffersARB)(int n, unsigned int* buffers); /* fall-back: no-op */
+  void (*glBindBufferARB)(unsigned int target, unsigned int buffer); /* fall-back: no-op */
+  /* fall-back: no-op */
+  void (*glBufferDataARB)(unsigned int target, ptrdiff_t size, const void* data,
+      unsigned int usage);
+  void (*glDeleteBuffersARB)(int n, const unsigned int* buffers); /* fall-back: no-op */
+} ztExtensionProcsD;
+
+/* Swap-hint and window-system extension-string entry points. */
+typedef struct ztSwapProcsD {
+  void (*glAddSwapHintRectWIN)(int x, int y, int width, int height); /* fall-back: no-op */
+  const char* (*wglGetExtensionsStringARB)(HDC hdc); /* fall-back: returns null */
+} ztSwapProcsD;
+
+/* ---- Default OpenGL state and clearing -------------------------------------------------- */
+
+#define ZT_CLEAR_DEPTH 1   /* ztClear/ztClearValue mask: depth buffer */
+#define ZT_CLEAR_COLOR 2   /* ztClear/ztClearValue mask: colour buffer */
+#define ZT_CLEAR_STENCIL 4 /* ztClear/ztClearValue mask: stencil buffer */
+#define ZT_CLEAR_ACCUM 8   /* ztClear/ztClearValue mask: accumulation buffer */
+
+/* Applies the library's default OpenGL state on the current context; nothing without a controller. */
+ZT_API void zt_InitOGL(void);
+/* Clears the buffers named by the mask (ZT_CLEAR_...) with one glClear; no bit, no call. */
+ZT_API void ztClear(int mask);
+/* Sets the clear values the mask names: depth, colour and accumulation from rgba (when not null), stencil. */
+ZT_API void ztClearValue(int mask, float* rgba, double depth, int stencil);
+
+/* ---- Card information ------------------------------------------------------------------- */
+
+/* A self-contained description of the card behind the current context, owned by the host. */
+typedef struct zt3DCID {
+  int maxLights;                  /* GL_MAX_LIGHTS */
+  int depthBits;                  /* GL_DEPTH_BITS */
+  int stencilBits;                /* GL_STENCIL_BITS */
+  int accumBits;                  /* sum of the four accumulation bit counts */
+  int accumRedBits;               /* GL_ACCUM_RED_BITS */
+  int accumGreenBits;             /* GL_ACCUM_GREEN_BITS */
+  int accumBlueBits;              /* GL_ACCUM_BLUE_BITS */
+  int accumAlphaBits;             /* GL_ACCUM_ALPHA_BITS */
+  int colorBits;                  /* sum of the four colour bit counts */
+  int redBits;                    /* GL_RED_BITS */
+  int greenBits;                  /* GL_GREEN_BITS */
+  int blueBits;                   /* GL_BLUE_BITS */
+  int alphaBits;                  /* GL_ALPHA_BITS */
+  int maxTextureSize[2];          /* GL_MAX_TEXTURE_SIZE, two copies */
+  int maxRectangleTextureSize[2]; /* GL_MAX_RECTANGLE_TEXTURE_SIZE_NV, two copies; 0 without */
+  int maxTextureUnits;            /* GL_MAX_TEXTURE_UNITS_ARB */
+  int maxGeneralCombiners;        /* GL_MAX_GENERAL_COMBINERS_NV; 0 without */
+  int maxModelViewStackDepth;     /* GL_MAX_MODELVIEW_STACK_DEPTH */
+  char* renderer;                 /* owned copy of GL_RENDERER, or null */
+  char* vendor;                   /* owned copy of GL_VENDOR, or null */
+  char* extensions;               /* owned copy of GL_EXTENSIONS, or null */
+  char* version;                  /* owned copy of GL_VERSION, or null */
+  char* windowSystemExtensions;   /* owned copy of the window system's (EGL display's) extensions */
+  char* moreTexts[2];             /* not set (null); released with the record */
+} zt3DCID;
+
+/* Describes the card behind the current context; null when the record cannot be made. */
+ZT_API zt3DCID* ztCreate3DCI(void);
+/* Releases a card information record and its texts: 1, or -100 for null. */
+ZT_API int ztDestroy3DCI(zt3DCID* info);
+
+/* ---- Rendering context creation parameters ---------------------------------------------- */
+
+#define ZT_CONTEXT_ACCELERATED 1000           /* CreateContext: the format is generically accelerated */
+#define ZT_CONTEXT_NOT_ACCELERATED 1001       /* CreateContext: the format is not generically accelerated */
+#define ZT_ERR_CTX_NO_WINDOW (-1)             /* CreateContext: no window */
+#define ZT_ERR_CTX_DISPLAY_MODE (-2)          /* ChangeDevMode: settings unreadable or mode refused */
+#define ZT_ERR_CTX_DISPLAY_SETTINGS (-3)      /* CreateContext: current display settings unreadable */
+#define ZT_ERR_CTX_NO_DEVICE_CONTEXT (-4)     /* CreateContext: no device context (window gone or not one) */
+#define ZT_ERR_CTX_FIRST_FORMAT (-8)          /* CreateContext: format 1 not describable */
+#define ZT_ERR_CTX_NO_FORMAT (-9)             /* CreateContext: no pixel format chosen */
+#define ZT_ERR_CTX_SET_FORMAT (-10)           /* CreateContext, CreateSharedContext: format not set */
+#define ZT_ERR_CTX_CREATE (-11)               /* CreateContext: context not created */
+#define ZT_ERR_CTX_MAKE_CURRENT (-12)         /* CreateContext: context not made current */
+#define ZT_ERR_CTX_CHOSEN_FORMAT (-13)        /* CreateContext: chosen format not describable */
+#define ZT_ERR_CTX_CONTROLLER (-14)           /* CreateContext: controller not created */
+#define ZT_ERR_CTX_SHARE_LISTS (-16)          /* CreateSharedContext: lists not shared */
+
+/* Parameters of CZentraOgl::CreateContext (defaults from CZentraOgl::InitGlp). */
+typedef struct ztCreateGLContextParamsD {
+  int firstWord;            /* copied, not read by the library (default 0) */
+  int depthBits;            /* depth-buffer bits asked for; 0 or less asks for 24 (default -1) */
+  int width;                /* full-screen display mode width (default 800) */
+  int height;               /* full-screen display mode height (default 600) */
+  int refresh;              /* full-screen display mode frequency in hertz (default 100) */
+  int colorBits;            /* colour bits asked for, and the full-screen bits per pixel (default 32) */
+  int swapInterval;         /* given to the swap-interval call when there is one (default 0) */
+  int lastWord;             /* copied, not read by the library (not set by InitGlp) */
+} ztCreateGLContextParamsD;
+
+ZT_EXTERN_C_END
+
+#ifdef __cplusplus
+
+/* ---- The rendering context class -------------------------------------------------------- */
+
+/* Owns an OpenGL rendering context on a window and the controller made with it. No virtual
+ * operations. A copy shares the handles of the original; only the object that made them
+ * releases them when it is destroyed or assigned to. */
+class ZT_API CZentraOgl {
+ public:
+  /* Zeroes the state and fills the default parameters. */
+  CZentraOgl();
+  /* Destroys the controller (unless shared), then releases the context. */
+  ~CZentraOgl();
+  /* Releases what this object made, then copies every member, handles and font array
+   * included: both objects then share them. */
+  CZentraOgl& operator=(const CZentraOgl& other);
+
+  /* Writes the default parameters into p (its last word is left as it was). */
+  void InitGlp(ztCreateGLContextParamsD* p);
+  /* Sets a pixel format on the window, creates the context and the controller: 1000 or 1001,
+   * or -1, -3, -4, -8, -9, -10, -11, -12, -13, -14. */
+  int CreateContext(HWND window, ztCreateGLContextParamsD* params);
+  /* Creates a context on window sharing lists and textures with other's: 1, -10 or -16
+   * (-100 for a null other). */
+  int CreateSharedContext(CZentraOgl* other, HWND window);
+  /* Makes the object's controller current (unless shared) and its context current. */
+  void MakeCurrent();
+  /* Makes no context current when the object's is, then deletes the object's context. */
+  void ReleaseContext();
+  /* Shows what was drawn (the argument is not used). */
+  void SwapBuffer(int unused);
+  /* Takes a new window size (an offscreen window is resized to it). */
+  void ResizeContext(int width, int height);
+  /* Switches the display to the parameters' full-screen mode: 1, or -2. */
+  int ChangeDevMode();
+  /* Restores the display settings saved by CreateContext after a ChangeDevMode. */
+  void RestoreDevMode();
+  /* Stores the full-screen mode that the next ChangeDevMode asks for. */
+  void SetDevMode(int width, int height, int bits, int refresh);
+  /* Sets the log mode (when non-zero) and the log file name (when not null). */
+  void SetLogMode(int mode, const char* fileName);
+  /* A copy of the pixel format descriptor. */
+  PIXELFORMATDESCRIPTOR GetPfd();
+  /* The chosen pixel format's index. */
+  int GetPfdIndex();
+  /* The rendering context. */
+  HGLRC GetHGLRC();
+  /* The result of the last successful CreateContext (1000 or 1001), 0 before. */
+  int GetOGLHardwareFlags();
+  /* The object's controller. */
+  ztZentraControlerD* GetCurrentControler();
+  /* Makes a system font from an image file: its index, or -120. */
+  int CreateSystemFont(const char* file, int glyphWidth, int glyphHeight, int spacing);
+  /* The system font at index, or null when index < 0 or index >= count. */
+  ztFont2DD* GetSystemFont(int index);
+
+ protected:
+  /* Builds and selects a logical palette when the current pixel format needs one. */
+  void MyCreatePalette();
+  /* The 8-bit value of a colour component of palette entry index. */
+  unsigned char ComponentFromIndex(int index, unsigned bits, unsigned shift);
+
+  ztCreateGLContextParamsD defaultParams; /* filled by InitGlp in the constructor */
+  int hardwareFlags;                      /* result of the last successful CreateContext; 0 before */
+  int systemFontCount;                    /* number of system fonts */
+  ztFont2DD** systemFonts;                /* owned array of system fonts */
+  HWND window;                            /* the window of the context */
+  HDC deviceContext;                      /* where the pixel format is set and the context made current */
+  HDC firstDeviceContext;                 /* the device context taken first by CreateContext; kept only */
+  PIXELFORMATDESCRIPTOR pixelFormat;      /* the requested, then the chosen format's description */
+  int pixelFormatIndex;                   /* the chosen format */
+  int shared;                             /* 1 when made by CreateSharedContext (no controller of its own) */
+  HGLRC renderingContext;                 /* the OpenGL context */
+  HPALETTE palette;                       /* logical palette of a palette-based format, else null */
+  int width;                              /* window width in pixels */
+  int height;                             /* window height in pixels */
+  DEVMODE savedDisplayMode;               /* display settings in force when CreateContext ran */
+  int displayModeChanged;                 /* 1 after a successful ChangeDevMode */
+  ztCreateGLContextParamsD params;        /* parameters of the last CreateContext (and SetDevMode) */
+  ztZentraControlerD* controller;         /* the controller made by CreateContext */
+
+ private:
+  /* Releases what this object made (controller unless shared, context, palette, fonts). */
+  void ReleaseOwned();
+};
+
+#endif /* __cplusplus */
+/* ========================================================================================
+ * Resource database, links, engine instance, log and controller
+ * ======================================================================================== */
+
+ZT_EXTERN_C_BEGIN
+
+#define ZT_DATABASE_LISTS 18         /* typed lists of a resource database */
+#define ZT_DATABASE_GROWTH 32        /* entries arrays grow by this many pointers */
+#define ZT_ENGINE_SCRATCH_BYTES 262144 /* size of an engine instance's scratch buffer */
+
+/* One typed list of a resource database. */
+typedef struct ztResourceListD {
+  int count;       /* records in the list */
+  void** entries;  /* record pointers, entries[0 .. count-1] without gaps */
+} ztResourceListD;
+
+/* A resource database: eighteen typed lists of every node and resource of an instance. */
+struct ztDataBaseD {
+  int total;                                  /* records in all lists together */
+  ztResourceListD lists[ZT_DATABASE_LISTS];   /* list i by type code (ztResourceListIndex) */
+};
+
+/* Creation parameters of ztCreateNodeXt. */
+struct ztCreateNodeParamsD {
+  void* node;    /* out: the new node */
+  int status;    /* out: result of adding it to the database */
+  int reserved;  /* 0 */
+};
+
+/* An engine instance (type 100, no record header): what a host renders. */
+struct ztEngineD {
+  ztWorldD* world;            /* root of the scene graph */
+  ztDataBaseD* database;      /* every node and resource of the instance */
+  ztViewPortListD viewports;  /* ordered viewports that ztRender draws */
+  void* scratch;              /* 262144-byte working buffer (the selection buffer of picking) */
+};
+
+/* One log entry: its text and its neighbours. */
+struct ztLogEntryD {
+  char* text;                 /* owned text */
+  ztLogEntryD* next;          /* towards the head */
+  ztLogEntryD* previous;      /* towards the tail */
+};
+
+/* The controller's log record: keeps the host's log settings. */
+struct ztLogD {
+  int count;                  /* number of entries */
+  int limit;                  /* 1024; read by no operation of the library */
+  ztLogEntryD* tail;          /* one end of the entry list */
+  ztLogEntryD* head;          /* other end of the entry list */
+  void* buffer;               /* 4096 zero bytes; read by no operation of the library */
+  char* fileName;             /* owned; "./Orvex.txt" at creation */
+  int mode;                   /* log mode set by the host */
+  void* file;                 /* open log file (a FILE*), closed when the log is destroyed */
+  int reserved;               /* 0 */
+};
+
+/* How the current shading mode applies a colour block. */
+typedef void (*ztColorApplyD)(const ztColorBlockD* colors);
+
+/* Global state of one rendering context, reached through one process-wide pointer. */
+struct ztZentraControlerD {
+  void* deviceContext;               /* the window's device context */
+  int genericAccelerated;            /* 1 when the pixel format is generically accelerated */
+  int contextWords[5];               /* pixel-format reserved byte, 0, saved display width, height, frequency */
+  int windowWidth;                   /* client width at context creation */
+  int windowHeight;                  /* client height at context creation */
+  ztCardCapsD caps;                  /* card capabilities and extension flags */
+  int lightSlotsFree;                /* OpenGL light slots still free in this frame */
+  int reserved[33];                  /* zero */
+  int blendedPass;                   /* 1 while the frame renderer draws its blended pass */
+  ztColorApplyD colorApply;          /* the shading mode's colour-apply function */
+  int shadingMode;                   /* 0, 10, 20, 30 or 40 */
+  int vertexColor;                   /* 1 when vertex colours are tracked with GL_COLOR_MATERIAL */
+  int lighting;                      /* 1 when the shading mode uses OpenGL lighting */
+  ztMaterialD* currentMaterial;      /* material in force during traversal */
+  ztEngineD* currentEngine;          /* the instance ztRender, ztCreateNode and picking use */
+  ztLogD* log;                       /* the log record */
+  ztVertexArrayProcsD vertexArrayProcs; /* vertex-array entry points */
+  ztExtensionProcsD extensionProcs;  /* extension entry points */
+  ztSwapProcsD swapProcs;            /* swap-hint and extension-string entry points */
+};
+
+/* Resource database operations. */
+
+/* Adds a record to its type's list: 1, 100 when already in a database, 0 when growth failed, -100. */
+ZT_API int ztAddResourceXt(ztDataBaseD* db, void* record, unsigned flags);
+/* ztAddResourceXt with no flags. */
+ZT_API int ztAddResource(ztDataBaseD* db, void* record);
+/* Removes a record from its list and deletes it: 1, 201100 for a camera still in use, -80, -100. */
+ZT_API int ztSubResourceXt(ztDataBaseD* db, void* record, unsigned flags);
+/* ztSubResourceXt with no flags. */
+ZT_API int ztSubResource(ztDataBaseD* db, void* record);
+/* Removes a record together with what it depends on, depth first. */
+ZT_API int ztSubResourceRecurse(ztDataBaseD* db, void* record, unsigned flags);
+/* First material (200100) or model node (500) with this exact name, or null. */
+ZT_API void* ztFindResource(ztDataBaseD* db, int type, const char* name);
+/* Index of the database list of a type code, or -1 when the type has none. */
+ZT_API int ztResourceListIndex(int type);
+/* Creates one record and adds it to the current engine instance's database. */
+ZT_API void* ztCreateNodeXt(int type, ztCreateNodeParamsD* p);
+/* ztCreateNodeXt with a local parameter record; the node or null. */
+ZT_API void* ztCreateNode(int type);
+
+/* Node links. */
+
+/* Links child under parent by the rule of their type pair: 1, or -100. */
+ZT_API int ztLinkNodesXt(void* parent, void* child, unsigned flags);
+/* ztLinkNodesXt with no flags. */
+ZT_API int ztLinkNodes(void* parent, void* child);
+/* Unlinks a camera from a world or an object from a scene: 1, or -100 for any other pair. */
+ZT_API int ztUnLinkNodesXt(void* parent, void* child, unsigned flags);
+/* ztUnLinkNodesXt with no flags. */
+ZT_API int ztUnLinkNodes(void* parent, void* child);
+
+ZT_EXTERN_C_END
 
 #endif /* ORVEX_H */

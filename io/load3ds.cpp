@@ -494,6 +494,7 @@ struct MeshBuild {
   bool linked;             // the model hangs under the parent already
   int vertexBase;          // first vertex of the latest vertex list
   int faceBase;            // first face of the latest face list
+  bool damagedFaces;       // a face read named a vertex beyond the count of its time
   ztVector2D* texCoords;   // the loop's texture-coordinate list, or null
   int texCoordCount;       // pairs in it
 };
@@ -565,23 +566,31 @@ void ReadTexCoordList(Loader* l, MeshBuild* b) {
 // Builds n faces in place from their stored forms, read with one stream read into the tail
 // of the faces' own block: face i is written only after stored face i was taken, and never
 // reaches stored face i + 1. Corner indices get vertexBase added; the texture coordinates of
-// the corners come from the list when all three have a pair. False when the read fails.
-bool ReadFacesInPlace(Loader* l, ztIndepFaceD* faces, int n, unsigned vertexBase, const MeshBuild* b) {
+// the corners come from the list when all three have a pair. Notes in the build when a corner
+// lies beyond the vertices read so far (vertex lists only grow, so the others stay sound).
+// False when the read fails.
+bool ReadFacesInPlace(Loader* l, ztIndepFaceD* faces, int n, unsigned vertexBase, MeshBuild* b) {
   uint8_t* block = reinterpret_cast<uint8_t*>(faces);
   uint8_t* stored = block + static_cast<size_t>(n) * (sizeof(ztIndepFaceD) - kStoredFaceBytes);
   if (!ReadBytes(l, stored, n * kStoredFaceBytes)) return false;
   const ztIndepFaceD fresh = NewFace();
   const unsigned pairs = static_cast<unsigned>(b->texCoordCount);
+  const unsigned vertices = static_cast<unsigned>(orvex::CountOrZero(b->mesh->vertexCount));
+  bool damaged = false;
   for (int i = 0; i < n; ++i) {
     uint16_t abc[3];
     std::memcpy(abc, stored + static_cast<size_t>(i) * kStoredFaceBytes, sizeof abc);
     ztIndepFaceD* f = faces + i;
     *f = fresh;
-    for (int k = 0; k < 3; ++k) f->corners[k] = vertexBase + abc[k];
+    for (int k = 0; k < 3; ++k) {
+      f->corners[k] = vertexBase + abc[k];
+      damaged |= f->corners[k] >= vertices;
+    }
     if (b->texCoords != nullptr && abc[0] < pairs && abc[1] < pairs && abc[2] < pairs) {
       for (int k = 0; k < 3; ++k) f->cornerTexCoords[k] = b->texCoords[abc[k]];
     }
   }
+  b->damagedFaces |= damaged;
   return true;
 }
 
@@ -696,10 +705,12 @@ void DropDamagedFaces(ztTrianglesIndepD* mesh) {
 // no material, when the mesh has faces but no group face.
 void FinishMesh(MeshBuild* b) {
   ztTrianglesIndepD* mesh = b->mesh;
+  const bool damaged = b->damagedFaces;
   b->mesh = nullptr;
   b->model = nullptr;
+  b->damagedFaces = false;
   if (mesh == nullptr) return;
-  DropDamagedFaces(mesh);
+  if (damaged) DropDamagedFaces(mesh);
   if (mesh->faceCount <= 0 || mesh->groups.count > 0) return;
   ztGroupFaceD* group = ztCreateGroupFace(mesh->faceCount);
   if (group == nullptr || group->count != static_cast<unsigned>(mesh->faceCount)) {
@@ -717,6 +728,7 @@ void StartMesh(MeshBuild* b, const char* objectName) {
   b->linked = false;
   b->vertexBase = 0;
   b->faceBase = 0;
+  b->damagedFaces = false;
   ztModelNodeD* model = static_cast<ztModelNodeD*>(CreateInDatabase(ZT_TYPE_MODEL_NODE));
   if (model == nullptr) return;
   model->name = ztStrCopy(objectName);
