@@ -3,6 +3,8 @@
 #include "anim/anim.h"
 #include "core/core.h"
 #include "core/list.h"
+#include "support/leak_check.h"
+#include "support/records.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +13,7 @@ namespace {
 TEST(AnimTypes, CountBelowOneGivesNull) {
   for (int type : {ZT_TYPE_KEY_FRAME, ZT_TYPE_KEY_FRAME_LIST, ZT_TYPE_TIME_LINE, ZT_TYPE_KEY_FRAME_B,
                    ZT_TYPE_ANIMATION}) {
-    ztMemParamsD p;
-    ztInitMemParams(&p);
-    p.count = 0;
+    ztMemParamsD p = orvex::test::Params(0);
     EXPECT_EQ(ztNewXt(type, &p), nullptr) << type;
     EXPECT_EQ(p.status, ZT_OK) << type;
   }
@@ -52,10 +52,8 @@ TEST(AnimTypes, Defaults) {
 }
 
 // Key-frame lists shared by time lines, checked for leaks at the end of each test.
-class SharedKeyFrames : public ::testing::Test {
+class SharedKeyFrames : public orvex::test::LeakCheckedTest {
  protected:
-  void SetUp() override { before_ = orvex::LiveAllocationCount(); }
-  void TearDown() override { EXPECT_EQ(orvex::LiveAllocationCount(), before_); }
 
   // A new list holding n key frames that point at the host's value.
   ztKeyFrameListD* NewList(int n) {
@@ -77,7 +75,6 @@ class SharedKeyFrames : public ::testing::Test {
     return t;
   }
 
-  long before_ = 0;
   float value_[3] = {1, 2, 3};
 };
 

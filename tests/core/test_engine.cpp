@@ -2,21 +2,13 @@
 // buffer, deletion with everything in the database, and the log record.
 #include "core/core.h"
 #include "core/log.h"
+#include "support/records.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Creates an instance that is not made current.
-ztEngineD* NewDetachedEngine(int* status = nullptr) {
-  ztMemParamsD p;
-  ztInitMemParams(&p);
-  p.flags = ZT_MEM_ENGINE_NOT_CURRENT;
-  ztEngineD* e = static_cast<ztEngineD*>(ztNewXt(ZT_TYPE_ENGINE, &p));
-  EXPECT_EQ(p.record, e);
-  if (status != nullptr) *status = p.status;
-  return e;
-}
+using orvex::test::NewDetachedEngine;
 
 TEST(Engine, NewInstanceHoldsOneDefaultMaterialWithOnePass) {
   long before = orvex::LiveAllocationCount();

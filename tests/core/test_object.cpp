@@ -1,9 +1,12 @@
 // The object model's dispatch: counts, status, initialisers and release rules by type code.
 #include "core/core.h"
+#include "support/records.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using orvex::test::Params;
 
 // Creates count records of a type through ztNewXt and reports record and status.
 struct NewResult {
@@ -12,9 +15,7 @@ struct NewResult {
 };
 
 NewResult NewWithCount(int type, int count) {
-  ztMemParamsD p;
-  ztInitMemParams(&p);
-  p.count = count;
+  ztMemParamsD p = Params(count);
   void* r = ztNewXt(type, &p);
   EXPECT_EQ(r, p.record);
   return {r, p.status};
@@ -22,7 +23,7 @@ NewResult NewWithCount(int type, int count) {
 
 TEST(MemParams, Defaults) {
   ztMemParamsD p;
-  std::memset(&p, 0x5a, sizeof p);
+  orvex::test::Scribble(&p, 0x5A);
   ztInitMemParams(&p);
   EXPECT_EQ(p.count, 1);
   EXPECT_EQ(p.initialise, 1);
@@ -55,9 +56,7 @@ TEST(ObjectModel, UnknownTypesAreRejected) {
   EXPECT_EQ(ztInit(12345, &dummy), ZT_ERR_INVALID_ARG);
   EXPECT_EQ(ztDelete(12345, &dummy), ZT_ERR_INVALID_ARG);
   EXPECT_EQ(ztInit(ZT_TYPE_ENGINE, &dummy), ZT_ERR_INVALID_ARG);
-  ztMemParamsD p;
-  ztInitMemParams(&p);
-  p.record = &dummy;
+  ztMemParamsD p = Params(1, 1, &dummy);
   EXPECT_EQ(ztInitXt(ZT_TYPE_ENGINE, &p), ZT_ERR_INVALID_ARG);
   EXPECT_EQ(p.status, ZT_ERR_INVALID_ARG);
 }
@@ -75,9 +74,7 @@ TEST(ObjectModel, RecordsWithoutStorageYieldNullAndDeleteQuietly) {
 }
 
 TEST(ObjectModel, ValueElementDefaults) {
-  ztMemParamsD p;
-  ztInitMemParams(&p);
-  p.count = 3;
+  ztMemParamsD p = Params(3);
   ztTransformD* t = static_cast<ztTransformD*>(ztNewXt(ZT_TYPE_TRANSFORM, &p));
   ASSERT_NE(t, nullptr);
   for (int i = 0; i < 3; ++i) {
@@ -98,8 +95,7 @@ TEST(ObjectModel, ValueElementDefaults) {
 }
 
 TEST(ObjectModel, UninitialisedCreationLeavesMemoryAlone) {
-  ztMemParamsD p;
-  ztInitMemParams(&p);
+  ztMemParamsD p = Params(1);
   p.initialise = 0;
   ztSceneNodeD* s = static_cast<ztSceneNodeD*>(ztNewXt(ZT_TYPE_SCENE_NODE, &p));
   ASSERT_NE(s, nullptr);

@@ -2,28 +2,17 @@
 // attractors, animated grounds and their parameters, with their defaults and release rules.
 #include "core/core.h"
 #include "effects/effects.h"
+#include "support/leak_check.h"
+#include "support/records.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Creates count records of a type and reports record and status.
-void* NewCount(int type, int count, int* status) {
-  ztMemParamsD p;
-  ztInitMemParams(&p);
-  p.count = count;
-  void* r = ztNewXt(type, &p);
-  *status = p.status;
-  return r;
-}
-
-// Expects a fresh blend block.
-void ExpectDefaultBlend(const ztBlendD& b) {
-  EXPECT_EQ(b.keepDepthMask, 1);
-  EXPECT_EQ(b.sourceFactor, 0u);
-  EXPECT_FLOAT_EQ(b.reserved0, -1.0f);
-  EXPECT_FLOAT_EQ(b.reserved2, -2.0f);
-}
+using orvex::test::ExpectDefaultBlend;
+using orvex::test::NewCount;
+using orvex::test::Params;
+using orvex::test::Scribble;
 
 TEST(EffectsTypes, CountBelowOneFollowsEachTypesRule) {
   struct Case { int type; bool allocates; };
@@ -42,7 +31,7 @@ TEST(EffectsTypes, CountBelowOneFollowsEachTypesRule) {
 
 TEST(ParticleParams, DefaultsFillEveryWord) {
   ztParticleParamsD p;
-  std::memset(&p, 0x5a, sizeof p);
+  Scribble(&p, 0x5A);
   ztInitParticleParams(&p);
   // Every word the table gives a non-zero default; all others must come out zero.
   ztParticleParamsD expected;
@@ -128,9 +117,7 @@ TEST(ParticleSystem, DestructorReleasesEveryArray) {
   s->colorKeys = static_cast<ztC4FD*>(ztNewXt(ZT_TYPE_C4F, nullptr));
   s->secondColorKeys = static_cast<ztC4FD*>(ztNewXt(ZT_TYPE_C4F, nullptr));
   s->rotationKeys = static_cast<ztVector3D*>(ztMalloc(bytes));
-  ztMemParamsD p;
-  ztInitMemParams(&p);
-  p.count = 2;
+  ztMemParamsD p = Params(2);
   s->colliders = static_cast<ztParticleColliderD*>(ztNewXt(ZT_TYPE_WORDS6_B, &p));
   s->attractors = static_cast<ztParticleAttractorD*>(ztNewXt(ZT_TYPE_PARTICLE, &p));
   s->attachedObjects = static_cast<ztObjectNodeD**>(ztCalloc(n, sizeof(void*)));
@@ -166,7 +153,7 @@ TEST(ParticleSystem, AttractorDefaultsInEveryElement) {
 
 TEST(XGroundParams, DefaultsAreZeroEnabledWithFreshBlend) {
   ztXGroundParamsD p;
-  std::memset(&p, 0x5a, sizeof p);
+  Scribble(&p, 0x5A);
   ztInitXGroundParams(&p);
   EXPECT_EQ(p.flags, 0u);
   EXPECT_EQ(p.enabled, 1);
@@ -222,10 +209,10 @@ TEST(XGroundParams, Presets) {
 }
 
 // A ground with every star-field array allocated and two textures it does not own.
-class GroundWithStars : public ::testing::Test {
+class GroundWithStars : public orvex::test::LeakCheckedTest {
  protected:
   void SetUp() override {
-    before_ = orvex::LiveAllocationCount();
+    LeakCheckedTest::SetUp();
     texture_ = ztMalloc(16);
     ground_ = static_cast<ztXGroundD*>(ztNew(ZT_TYPE_XGROUND));
     ASSERT_NE(ground_, nullptr);
@@ -246,10 +233,9 @@ class GroundWithStars : public ::testing::Test {
 
   void TearDown() override {
     ztFree(texture_);
-    EXPECT_EQ(orvex::LiveAllocationCount(), before_);
+    LeakCheckedTest::TearDown();
   }
 
-  long before_ = 0;
   void* texture_ = nullptr;
   ztXGroundD* ground_ = nullptr;
 };
@@ -274,10 +260,7 @@ TEST_F(GroundWithStars, DeleteFreesStarArraysButNotTextures) {
 }
 
 TEST_F(GroundWithStars, ReleaseZeroLeavesAFreshGround) {
-  ztMemParamsD p;
-  ztInitMemParams(&p);
-  p.release = 0;
-  p.record = ground_;
+  ztMemParamsD p = Params(1, 0, ground_);
   ground_->enabled = 0;
   ground_->blend.sourceFactor = 770;
   EXPECT_EQ(ztDeleteXt(ZT_TYPE_XGROUND, &p), ZT_OK);

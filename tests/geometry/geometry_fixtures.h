@@ -1,11 +1,12 @@
 // Small geometry fixtures shared by the geometry tests: meshes and independent triangles
 // built from literal tables into exact-size blocks of the library's allocator (so that the
 // sanitizers see any read past them), the unit box of the primitives, a hinge of two faces
-// at a chosen angle, and a fixture that fails on leaked blocks.
+// at a chosen angle, a fixture that fails on leaked blocks and one that adds a model node.
 #pragma once
 
 #include "core/core.h"
 #include "geometry/geometry.h"
+#include "support/leak_check.h"
 
 #include <gtest/gtest.h>
 
@@ -87,14 +88,22 @@ inline ztTrianglesIndepD* MakeHinge(double degrees) {
 }
 
 // Fails the test when blocks are left over, and turns the allocation seam off afterwards.
-class LeakCheckedTest : public ::testing::Test {
+using orvex::test::LeakCheckedTest;
+
+// A model node in no database, deleted with everything it owns before the leak check.
+class ModelNodeTest : public LeakCheckedTest {
  protected:
-  void SetUp() override { before_ = orvex::LiveAllocationCount(); }
+  void SetUp() override {
+    LeakCheckedTest::SetUp();
+    model_ = static_cast<ztModelNodeD*>(ztNew(ZT_TYPE_MODEL_NODE));
+    ASSERT_NE(model_, nullptr);
+  }
   void TearDown() override {
     orvex::FailAllocationAfter(0);
-    EXPECT_EQ(orvex::LiveAllocationCount(), before_) << "blocks leaked";
+    ztDelete(ZT_TYPE_MODEL_NODE, model_);
+    LeakCheckedTest::TearDown();
   }
-  long before_ = 0;
+  ztModelNodeD* model_ = nullptr;
 };
 
 // Componentwise comparison within a tolerance: EXPECT_TRUE(VecNear(a, e, tol)) << context.

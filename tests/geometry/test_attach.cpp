@@ -2,6 +2,7 @@
 // content for a null record, null model bodies, and allocation failure.
 #include "core/core.h"
 #include "geometry/geometry.h"
+#include "geometry_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -33,18 +34,8 @@ const AttachCase kAttach[] = {
 };
 
 // A model node in no database, deleted with everything it owns at the end of the test.
-class AttachTest : public ::testing::Test {
+class AttachTest : public geometry_test::ModelNodeTest {
  protected:
-  void SetUp() override {
-    before_ = orvex::LiveAllocationCount();
-    model_ = static_cast<ztModelNodeD*>(ztNew(ZT_TYPE_MODEL_NODE));
-    ASSERT_NE(model_, nullptr);
-  }
-  void TearDown() override {
-    orvex::FailAllocationAfter(0);
-    ztDelete(ZT_TYPE_MODEL_NODE, model_);
-    EXPECT_EQ(orvex::LiveAllocationCount(), before_);
-  }
   // Empties the slot so that the next case starts from a fresh model (content deleted).
   void ResetSlot(int contentType) {
     ztDelete(contentType, model_->content);
@@ -52,8 +43,6 @@ class AttachTest : public ::testing::Test {
     model_->content = nullptr;
     model_->render = nullptr;
   }
-  long before_ = 0;
-  ztModelNodeD* model_ = nullptr;
 };
 
 TEST_F(AttachTest, NullContentIsReplacedByAFreshRecord) {

@@ -2,112 +2,53 @@
 // that free everything a record owns (with buffer objects and no GL context current).
 #include "core/core.h"
 #include "geometry/geometry.h"
+#include "support/leak_check.h"
+#include "support/records.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <vector>
 
 namespace {
 
-// Writes the expected state of one fresh record into zeroed memory.
-using ExpectFn = void (*)(void*);
+using orvex::test::Fresh;
+using orvex::test::Params;
 
-void ExpectTriangles(void* rec) {
-  ztTrianglesD* t = static_cast<ztTrianglesD*>(rec);
-  t->slot = -1;
-  t->type = ZT_TYPE_TRIANGLES;
+// Every test must give back what it allocated.
+using GeometryRecords = orvex::test::LeakCheckedTest;
+
+// Writes the normal-generation defaults every model record starts with.
+template <class T>
+void NormalDefaults(void* rec) {
+  T* t = static_cast<T*>(rec);
   t->normalParams.scale = 1.0f;
   t->normalParams.smoothAngle = 60.0f;
 }
 
-void ExpectTrianglesIndep(void* rec) {
-  ztTrianglesIndepD* t = static_cast<ztTrianglesIndepD*>(rec);
-  t->slot = -1;
-  t->type = ZT_TYPE_TRIANGLES_INDEP;
-  t->normalParams.scale = 1.0f;
-  t->normalParams.smoothAngle = 60.0f;
-}
-
-void ExpectStrip(void* rec) {
-  ztTriangleStripD* t = static_cast<ztTriangleStripD*>(rec);
-  t->slot = -1;
-  t->type = ZT_TYPE_TRIANGLE_STRIP;
-  t->normalParams.scale = 1.0f;
-  t->normalParams.smoothAngle = 60.0f;
-}
-
-void ExpectPatchModel(void* rec) {
-  ztPatchModelD* t = static_cast<ztPatchModelD*>(rec);
-  t->slot = -1;
-  t->type = ZT_TYPE_PATCH_MODEL;
-  t->reserved = 2;
-  t->normalParams.scale = 1.0f;
-  t->normalParams.smoothAngle = 60.0f;
-}
-
-struct TypeCase {
-  const char* name;
-  int type;
-  size_t size;
-  ExpectFn expect;
+const Fresh kTypes[] = {
+    {"triangles", ZT_TYPE_TRIANGLES, sizeof(ztTrianglesD), NormalDefaults<ztTrianglesD>},
+    {"independent triangles", ZT_TYPE_TRIANGLES_INDEP, sizeof(ztTrianglesIndepD), NormalDefaults<ztTrianglesIndepD>},
+    {"strip", ZT_TYPE_TRIANGLE_STRIP, sizeof(ztTriangleStripD), NormalDefaults<ztTriangleStripD>},
+    {"patch model", ZT_TYPE_PATCH_MODEL, sizeof(ztPatchModelD),
+     [](void* rec) {
+       NormalDefaults<ztPatchModelD>(rec);
+       static_cast<ztPatchModelD*>(rec)->reserved = 2;
+     }},
 };
 
-const TypeCase kTypes[] = {
-    {"triangles", ZT_TYPE_TRIANGLES, sizeof(ztTrianglesD), ExpectTriangles},
-    {"independent triangles", ZT_TYPE_TRIANGLES_INDEP, sizeof(ztTrianglesIndepD), ExpectTrianglesIndep},
-    {"strip", ZT_TYPE_TRIANGLE_STRIP, sizeof(ztTriangleStripD), ExpectStrip},
-    {"patch model", ZT_TYPE_PATCH_MODEL, sizeof(ztPatchModelD), ExpectPatchModel},
-};
-
-// Bytes of a fresh record as the table promises them.
-std::vector<unsigned char> ExpectedBytes(const TypeCase& c) {
-  std::vector<unsigned char> bytes(c.size, 0);
-  c.expect(bytes.data());
-  return bytes;
+TEST_F(GeometryRecords, EveryRecordOfAnArrayStartsWithItsDefaults) {
+  for (const Fresh& f : kTypes) orvex::test::ExpectArrayHasDefaults(f);
 }
 
-TEST(GeometryRecords, EveryRecordOfAnArrayStartsWithItsDefaults) {
-  for (const TypeCase& c : kTypes) {
-    ztMemParamsD p;
-    ztInitMemParams(&p);
-    p.count = 3;
-    unsigned char* array = static_cast<unsigned char*>(ztNewXt(c.type, &p));
-    ASSERT_NE(array, nullptr) << c.name;
-    EXPECT_EQ(p.status, ZT_OK) << c.name;
-    std::vector<unsigned char> expected = ExpectedBytes(c);
-    for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ(std::memcmp(array + i * c.size, expected.data(), c.size), 0) << c.name << " record " << i;
-    }
-    EXPECT_EQ(ztDelete(c.type, array), ZT_OK);
-  }
+TEST_F(GeometryRecords, InitRestoresTheDefaults) {
+  for (const Fresh& f : kTypes) orvex::test::ExpectInitRestoresDefaults(f);
 }
 
-TEST(GeometryRecords, InitRestoresTheDefaults) {
-  for (const TypeCase& c : kTypes) {
-    std::vector<unsigned char> rec(c.size, 0x5A);
-    EXPECT_EQ(ztInit(c.type, rec.data()), ZT_OK) << c.name;
-    EXPECT_EQ(rec, ExpectedBytes(c)) << c.name;
-  }
+TEST_F(GeometryRecords, NoRecordForCountBelowOne) {
+  for (const Fresh& f : kTypes) orvex::test::ExpectNoRecordBelowCountOne(f);
 }
 
-TEST(GeometryRecords, NoRecordForCountBelowOne) {
-  for (const TypeCase& c : kTypes) {
-    for (int count : {0, -1}) {
-      long before = orvex::LiveAllocationCount();
-      ztMemParamsD p;
-      ztInitMemParams(&p);
-      p.count = count;
-      EXPECT_EQ(ztNewXt(c.type, &p), nullptr) << c.name << " count " << count;
-      EXPECT_EQ(p.record, nullptr);
-      EXPECT_EQ(p.status, ZT_OK);
-      EXPECT_EQ(orvex::LiveAllocationCount(), before);
-    }
-  }
-}
-
-TEST(GeometryRecords, DeletingNullDoesNothing) {
-  for (const TypeCase& c : kTypes) EXPECT_EQ(ztDelete(c.type, nullptr), ZT_OK) << c.name;
+TEST_F(GeometryRecords, DeletingNullDoesNothing) {
+  for (const Fresh& f : kTypes) EXPECT_EQ(ztDelete(f.type, nullptr), ZT_OK) << f;
 }
 
 // ---- Destructors --------------------------------------------------------------------------
@@ -118,17 +59,24 @@ T* Block(int n) {
   return static_cast<T*>(ztCalloc(static_cast<unsigned>(n), sizeof(T)));
 }
 
+// A new mesh or strip with every per-vertex and per-face array for the counts.
+template <class T>
+T* WithArrays(int type, int vertexCount, int faceCount) {
+  T* r = static_cast<T*>(ztNew(type));
+  r->vertexCount = vertexCount;
+  r->faceCount = faceCount;
+  r->texCoords = Block<ztVector2D>(vertexCount);
+  r->colours = Block<ztC4UBD>(vertexCount);
+  r->vertexNormals = Block<ztVector3D>(vertexCount);
+  r->vertices = Block<ztVector3D>(vertexCount);
+  r->faces = Block<unsigned>(3 * faceCount);
+  r->faceNormals = Block<ztVector3D>(faceCount);
+  return r;
+}
+
 // A mesh with every array and every buffer name set.
 ztTrianglesD* FilledMesh() {
-  ztTrianglesD* m = static_cast<ztTrianglesD*>(ztNew(ZT_TYPE_TRIANGLES));
-  m->vertexCount = 3;
-  m->faceCount = 1;
-  m->texCoords = Block<ztVector2D>(3);
-  m->colours = Block<ztC4UBD>(3);
-  m->vertexNormals = Block<ztVector3D>(3);
-  m->vertices = Block<ztVector3D>(3);
-  m->faces = Block<unsigned>(3);
-  m->faceNormals = Block<ztVector3D>(1);
+  ztTrianglesD* m = WithArrays<ztTrianglesD>(ZT_TYPE_TRIANGLES, 3, 1);
   m->vertexBuffer = 1;
   m->indexBuffer = 2;
   m->normalBuffer = 3;
@@ -149,18 +97,7 @@ ztTrianglesIndepD* FilledIndep() {
 }
 
 // A strip with every array.
-ztTriangleStripD* FilledStrip() {
-  ztTriangleStripD* s = static_cast<ztTriangleStripD*>(ztNew(ZT_TYPE_TRIANGLE_STRIP));
-  s->vertexCount = 4;
-  s->faceCount = 2;
-  s->texCoords = Block<ztVector2D>(4);
-  s->colours = Block<ztC4UBD>(4);
-  s->vertexNormals = Block<ztVector3D>(4);
-  s->vertices = Block<ztVector3D>(4);
-  s->faces = Block<unsigned>(6);
-  s->faceNormals = Block<ztVector3D>(2);
-  return s;
-}
+ztTriangleStripD* FilledStrip() { return WithArrays<ztTriangleStripD>(ZT_TYPE_TRIANGLE_STRIP, 4, 2); }
 
 // A patch model holding every form and sub-record it can own.
 ztPatchModelD* FilledPatchModel() {
@@ -198,7 +135,7 @@ const FillCase kFilled[] = {
     {"patch model", ZT_TYPE_PATCH_MODEL, [] { return static_cast<void*>(FilledPatchModel()); }},
 };
 
-TEST(GeometryRecords, DestructorFreesEverythingTheRecordOwns) {
+TEST_F(GeometryRecords, DestructorFreesEverythingTheRecordOwns) {
   // The meshes carry buffer names while no context is current: their deletion is skipped.
   ASSERT_EQ(orvex::CurrentController(), nullptr);
   for (const FillCase& c : kFilled) {
@@ -210,20 +147,17 @@ TEST(GeometryRecords, DestructorFreesEverythingTheRecordOwns) {
   }
 }
 
-TEST(GeometryRecords, DestructorIgnoresTheReleaseFlag) {
+TEST_F(GeometryRecords, DestructorIgnoresTheReleaseFlag) {
   for (const FillCase& c : kFilled) {
     long before = orvex::LiveAllocationCount();
-    ztMemParamsD p;
-    ztInitMemParams(&p);
-    p.release = 0;
-    p.record = c.fill();
+    ztMemParamsD p = Params(1, 0, c.fill());
     EXPECT_EQ(ztDeleteXt(c.type, &p), ZT_OK) << c.name;
     EXPECT_EQ(p.status, ZT_OK);
     EXPECT_EQ(orvex::LiveAllocationCount(), before) << c.name << ": the record itself is freed too";
   }
 }
 
-TEST(GeometryRecords, PatchModelWithoutFormsOrSubRecords) {
+TEST_F(GeometryRecords, PatchModelWithoutFormsOrSubRecords) {
   long before = orvex::LiveAllocationCount();
   ztPatchModelD* p = static_cast<ztPatchModelD*>(ztNew(ZT_TYPE_PATCH_MODEL));
   p->patchMesh = Block<ztPatchMeshD>(1);     // no arrays

@@ -1,6 +1,7 @@
 // Group faces and their lists, independent face arrays, and the parameter records' defaults.
 #include "core/core.h"
 #include "geometry/geometry.h"
+#include "support/leak_check.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,7 @@
 namespace {
 
 // Fails the test when blocks are left over at the end of a case.
-class LeakCheck : public ::testing::Test {
- protected:
-  void SetUp() override { before_ = orvex::LiveAllocationCount(); }
-  void TearDown() override {
-    orvex::FailAllocationAfter(0);
-    EXPECT_EQ(orvex::LiveAllocationCount(), before_);
-  }
-  long before_ = 0;
-};
+using LeakCheck = orvex::test::LeakCheckedTest;
 
 using GroupFaces = LeakCheck;
 

@@ -3,6 +3,7 @@
 // model as it was; content replaced without a leak.
 #include "core/core.h"
 #include "geometry/geometry.h"
+#include "geometry_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -11,25 +12,27 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr float kA = 0.57735026f;
 
+// A shape to build, and what ztAddPrimitive gives for it.
+struct ShapeCase {
+  const char* name;
+  int kind;
+  int tessellation;
+  int result = ZT_OK;
+};
+
 // A fresh model node per test; fails on blocks left behind.
-class PrimitiveTest : public ::testing::Test {
+class PrimitiveTest : public geometry_test::ModelNodeTest {
  protected:
   void SetUp() override {
-    before_ = orvex::LiveAllocationCount();
-    model_ = static_cast<ztModelNodeD*>(ztNew(ZT_TYPE_MODEL_NODE));
-    ASSERT_NE(model_, nullptr);
+    ModelNodeTest::SetUp();
     ztInitPrimitiveParams(&p_);
-  }
-  void TearDown() override {
-    orvex::FailAllocationAfter(0);
-    ztDelete(ZT_TYPE_MODEL_NODE, model_);
-    EXPECT_EQ(orvex::LiveAllocationCount(), before_);
   }
   // The model's independent triangles (asserts the kind).
   const ztTrianglesIndepD* Record() const {
@@ -42,8 +45,11 @@ class PrimitiveTest : public ::testing::Test {
     for (const ztGroupFaceD* g = Record()->groups.first; g != nullptr; g = g->next) out.push_back(g);
     return out;
   }
-  long before_ = 0;
-  ztModelNodeD* model_ = nullptr;
+  // Sets the parameters' kind and tessellation to a case's.
+  void Choose(const ShapeCase& c) {
+    p_.kind = c.kind;
+    p_.tessellation = c.tessellation;
+  }
   ztPrimitiveParamsD p_{};
 };
 
@@ -119,62 +125,62 @@ TEST_F(PrimitiveTest, BoxHasTheTableCornersNormalsAndCoordinates) {
   }
 }
 
-TEST_F(PrimitiveTest, QuadLiesInTheCentresPlane) {
-  p_.kind = ZT_PRIMITIVE_QUAD;
-  p_.centre = ztVector3D{1, 2, 3};
-  p_.size = ztVector3D{4, 6, 100};  // size.z is not used
+// A flat shape of four corners and two faces in the plane z = centre.z, facing +z.
+struct FlatCase {
+  const char* name;
+  int kind;
+  int tessellation;
+  ztVector3D centre;
+  ztVector3D size;
+  float corners[4][3];
+  unsigned faces[2][3];
+  float texCoords[4][2];
+  bool normalised;  // corner normals (kA (2u - 1), kA (2v - 1), kA) pass through ztNormalizeVector
+};
+
+const FlatCase kFlat[] = {
+    // The quad lies in the centre's plane; size.z is not used.
+    {"quad_in_the_centres_plane", ZT_PRIMITIVE_QUAD, 0, {1, 2, 3}, {4, 6, 100},
+     {{-1, -1, 3}, {3, -1, 3}, {3, 5, 3}, {-1, 5, 3}}, {{0, 1, 2}, {2, 3, 0}},
+     {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, false},
+    {"plane_of_one_cell", ZT_PRIMITIVE_PLANE, 1, {0, 0, 0}, {2, 2, 7},
+     {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}}, {{0, 1, 2}, {1, 3, 2}},
+     {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, true},
+};
+
+class FlatPrimitive : public PrimitiveTest, public ::testing::WithParamInterface<FlatCase> {};
+
+TEST_P(FlatPrimitive, HasTheTableCornersNormalsAndCoordinates) {
+  const FlatCase& c = GetParam();
+  p_.kind = c.kind;
+  p_.tessellation = c.tessellation;
+  p_.centre = c.centre;
+  p_.size = c.size;
   ASSERT_EQ(ztAddPrimitive(&model_->body, &p_), ZT_OK);
   const ztTrianglesIndepD* r = Record();
   ASSERT_EQ(r->vertexCount, 4);
   ASSERT_EQ(r->faceCount, 2);
-  ExpectExact(r->vertices[0], -1, -1, 3);
-  ExpectExact(r->vertices[1], 3, -1, 3);
-  ExpectExact(r->vertices[2], 3, 5, 3);
-  ExpectExact(r->vertices[3], -1, 5, 3);
-  const unsigned faces[2][3] = {{0, 1, 2}, {2, 3, 0}};
-  const float normal[4][3] = {{-kA, -kA, kA}, {kA, -kA, kA}, {kA, kA, kA}, {-kA, kA, kA}};
-  const float texCoord[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (int i = 0; i < 4; ++i) ExpectExact(r->vertices[i], c.corners[i][0], c.corners[i][1], c.corners[i][2]);
   for (int f = 0; f < 2; ++f) {
+    SCOPED_TRACE(f);
     ExpectExact(r->faces[f].faceNormal, 0, 0, 1);
     for (int k = 0; k < 3; ++k) {
-      unsigned v = faces[f][k];
+      unsigned v = c.faces[f][k];
       ASSERT_EQ(r->faces[f].corners[k], v);
-      ExpectExact(r->faces[f].cornerNormals[k], normal[v][0], normal[v][1], normal[v][2]);
-      EXPECT_EQ(r->faces[f].cornerTexCoords[k].x, texCoord[v][0]);
-      EXPECT_EQ(r->faces[f].cornerTexCoords[k].y, texCoord[v][1]);
+      const float* t = c.texCoords[v];
+      ztVector3D expected{kA * (2.0f * t[0] - 1.0f), kA * (2.0f * t[1] - 1.0f), kA};
+      if (c.normalised) ztNormalizeVector(&expected);
+      ExpectExact(r->faces[f].cornerNormals[k], expected.x, expected.y, expected.z);
+      EXPECT_EQ(r->faces[f].cornerTexCoords[k].x, t[0]);
+      EXPECT_EQ(r->faces[f].cornerTexCoords[k].y, t[1]);
     }
   }
   ASSERT_EQ(Groups().size(), 1u);
   ExpectGroup(Groups()[0], 0, 2);
 }
 
-TEST_F(PrimitiveTest, PlaneOfOneCell) {
-  p_.kind = ZT_PRIMITIVE_PLANE;
-  p_.tessellation = 1;
-  p_.size = ztVector3D{2, 2, 7};
-  ASSERT_EQ(ztAddPrimitive(&model_->body, &p_), ZT_OK);
-  const ztTrianglesIndepD* r = Record();
-  ASSERT_EQ(r->vertexCount, 4);
-  ASSERT_EQ(r->faceCount, 2);
-  ExpectExact(r->vertices[0], -1, -1, 0);
-  ExpectExact(r->vertices[1], 1, -1, 0);
-  ExpectExact(r->vertices[2], -1, 1, 0);
-  ExpectExact(r->vertices[3], 1, 1, 0);
-  const unsigned faces[2][3] = {{0, 1, 2}, {1, 3, 2}};
-  const float texCoord[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-  for (int f = 0; f < 2; ++f) {
-    ExpectExact(r->faces[f].faceNormal, 0, 0, 1);
-    for (int k = 0; k < 3; ++k) {
-      unsigned v = faces[f][k];
-      ASSERT_EQ(r->faces[f].corners[k], v);
-      ztVector3D expected{kA * (2.0f * texCoord[v][0] - 1.0f), kA * (2.0f * texCoord[v][1] - 1.0f), kA};
-      ztNormalizeVector(&expected);
-      ExpectExact(r->faces[f].cornerNormals[k], expected.x, expected.y, expected.z);
-      EXPECT_EQ(r->faces[f].cornerTexCoords[k].x, texCoord[v][0]);
-      EXPECT_EQ(r->faces[f].cornerTexCoords[k].y, texCoord[v][1]);
-    }
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Shapes, FlatPrimitive, ::testing::ValuesIn(kFlat),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrimitiveTest, PlaneOfTwentyCellsIsOneCounterClockwiseGroup) {
   p_.kind = ZT_PRIMITIVE_PLANE;
@@ -249,13 +255,8 @@ TEST_F(PrimitiveTest, TessellatedBoxHasSixOutwardSides) {
   }
 }
 
-struct NoTexCase {
-  const char* name;
-  int kind;
-  int tessellation;
-};
-
-const NoTexCase kNoTex[] = {
+// One shape of each kind that builds.
+const ShapeCase kShapes[] = {
     {"box", ZT_PRIMITIVE_BOX, 0},
     {"quad", ZT_PRIMITIVE_QUAD, 0},
     {"plane", ZT_PRIMITIVE_PLANE, 3},
@@ -263,10 +264,9 @@ const NoTexCase kNoTex[] = {
 };
 
 TEST_F(PrimitiveTest, WithoutTexCoordsEveryCornerStaysUnset) {
-  for (const NoTexCase& c : kNoTex) {
+  for (const ShapeCase& c : kShapes) {
     SCOPED_TRACE(c.name);
-    p_.kind = c.kind;
-    p_.tessellation = c.tessellation;
+    Choose(c);
     p_.withTexCoords = 0;
     ASSERT_EQ(ztAddPrimitive(&model_->body, &p_), ZT_OK);
     const ztTrianglesIndepD* r = Record();
@@ -278,14 +278,7 @@ TEST_F(PrimitiveTest, WithoutTexCoordsEveryCornerStaysUnset) {
 
 // ---- Refused and failing calls ------------------------------------------------------------
 
-struct RefusedCase {
-  const char* name;
-  int kind;
-  int tessellation;
-  int result;
-};
-
-const RefusedCase kRefused[] = {
+const ShapeCase kRefused[] = {
     {"plane of no cells", ZT_PRIMITIVE_PLANE, 0, ZT_ERR_INVALID_ARG},
     {"plane of negative cells", ZT_PRIMITIVE_PLANE, -1, ZT_ERR_INVALID_ARG},
     {"plane of INT_MIN cells", ZT_PRIMITIVE_PLANE, INT_MIN, ZT_ERR_INVALID_ARG},
@@ -304,10 +297,9 @@ const RefusedCase kRefused[] = {
 };
 
 TEST_F(PrimitiveTest, RefusedParametersLeaveTheModelAndAllocateNothing) {
-  for (const RefusedCase& c : kRefused) {
+  for (const ShapeCase& c : kRefused) {
     SCOPED_TRACE(c.name);
-    p_.kind = c.kind;
-    p_.tessellation = c.tessellation;
+    Choose(c);
     long live = orvex::LiveAllocationCount();
     EXPECT_EQ(ztAddPrimitive(&model_->body, &p_), c.result);
     EXPECT_EQ(orvex::LiveAllocationCount(), live);
@@ -328,10 +320,9 @@ TEST_F(PrimitiveTest, NullModelFailsForEveryShape) {
 }
 
 TEST_F(PrimitiveTest, EveryAllocationFailureReleasesWhatWasMade) {
-  for (const NoTexCase& c : kNoTex) {
+  for (const ShapeCase& c : kShapes) {
     SCOPED_TRACE(c.name);
-    p_.kind = c.kind;
-    p_.tessellation = c.tessellation;
+    Choose(c);
     int result = ZT_ERR_ALLOC;
     long n = 1;
     for (; n < 64 && result != ZT_OK; ++n) {

@@ -5,6 +5,7 @@
 // material, the frame statistics, the selection drawing in GL selection mode, the bounding
 // box under the box render flags, and damaged records that must draw and read nothing.
 #include "support/gl_fixture.h"
+#include "support/records.h"
 
 #include "geometry/geometry.h"
 #include "geometry/geometry_fixtures.h"
@@ -20,6 +21,7 @@ using geometry_test::Faces;
 using geometry_test::MakeIndep;
 using geometry_test::Vertices;
 using orvex::test::GLTest;
+using orvex::test::NewPass;
 using Rgba = std::array<uint8_t, 4>;
 
 constexpr Rgba kClear = {0, 0, 0, 0};
@@ -59,17 +61,6 @@ ztGroupFaceD* AddGroup(ztTrianglesIndepD* r, const std::vector<unsigned>& entrie
   g->transparent = transparent;
   ztAddGroupFace(&r->groups, g);
   return g;
-}
-
-// One pass with a diffuse colour and blend factors.
-ztOsrD* NewPass(float r, float g, float b, unsigned source = 0, unsigned destination = 0) {
-  ztOsrD* p = static_cast<ztOsrD*>(ztNew(ZT_TYPE_OSR));
-  p->colors.diffuse[0] = r;
-  p->colors.diffuse[1] = g;
-  p->colors.diffuse[2] = b;
-  p->blend.sourceFactor = source;
-  p->blend.destinationFactor = destination;
-  return p;
 }
 
 // A material in the engine's database with one pass.

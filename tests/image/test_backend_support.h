@@ -5,6 +5,7 @@
 
 #include "core/core.h"
 #include "image/backend.h"
+#include "support/leak_check.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,7 @@ namespace backend_test {
 namespace img = orvex::img;
 
 // Every test of the back end ends with as many live library blocks as it began with.
-class LeakCheckedTest : public ::testing::Test {
- protected:
-  void SetUp() override { before_ = orvex::LiveAllocationCount(); }
-  void TearDown() override {
-    orvex::FailAllocationAfter(0);
-    EXPECT_EQ(orvex::LiveAllocationCount(), before_) << "library blocks leaked";
-  }
-
- private:
-  long before_ = 0;
-};
+using orvex::test::LeakCheckedTest;
 
 // Owns one bitmap for the length of a test.
 class BitmapHolder {

@@ -560,7 +560,7 @@ class AllocationFailure : public WithEngine {
   // Makes the n-th allocation of `create` fail for n = 1, 2, ... until it succeeds. Each
   // failure must report an expected code, leave the database as it was and free everything.
   template <typename Create>
-  void Sweep(Create create, std::initializer_list<int> codes) {
+  void Sweep(Create create, const std::vector<int>& codes) {
     const int imagesBefore = ImagesInDatabase();
     for (long n = 1; n < 1000; ++n) {
       const long live = orvex::LiveAllocationCount();
@@ -618,38 +618,36 @@ TEST_F(AllocationFailure, LoadedImages) {
                                          static_cast<int64_t>(png.size()));
   ASSERT_NE(memory, nullptr);
 
-  Sweep(
-      [&path](int* error) {
-        ztCreateImageParamsD params;
-        ztInitCreateImageParams(&params);
-        params.fileName = path.c_str();
-        params.mirror = 1;
-        ztImageD* image = ztCreateImageXt(&params);
-        *error = params.error;
-        return image;
-      },
-      {ZT_ERR_ALLOC, ZT_ERR_IMAGE_FILE});
-  Sweep(
-      [memory](int* error) {
-        ztCreateImageParamsD params;
-        ztInitCreateImageParams(&params);
-        params.stream = memory;
-        ztImageD* image = ztCreateImageXt(&params);
-        *error = params.error;
-        return image;
-      },
-      {ZT_ERR_ALLOC, ZT_ERR_IMAGE_STREAM});
-  Sweep(
-      [&scrambledPath](int* error) {
-        ztCreateImageParamsD params;
-        ztInitCreateImageParams(&params);
-        params.fileName = scrambledPath.c_str();
-        params.scrambled = 1;
-        ztImageD* image = ztCreateImageXt(&params);
-        *error = params.error;
-        return image;
-      },
-      {ZT_ERR_ALLOC, ZT_ERR_IMAGE_FILE, ZT_ERR_IMAGE_STREAM});
+  struct Source {
+    const char* name;
+    const char* fileName;
+    ztStreamD* stream;
+    int mirror;
+    int scrambled;
+    std::vector<int> codes;  // the errors a failed allocation may give
+  };
+  const Source sources[] = {
+      {"mirrored file", path.c_str(), nullptr, 1, 0, {ZT_ERR_ALLOC, ZT_ERR_IMAGE_FILE}},
+      {"memory stream", nullptr, memory, 0, 0, {ZT_ERR_ALLOC, ZT_ERR_IMAGE_STREAM}},
+      {"scrambled file", scrambledPath.c_str(), nullptr, 0, 1,
+       {ZT_ERR_ALLOC, ZT_ERR_IMAGE_FILE, ZT_ERR_IMAGE_STREAM}},
+  };
+  for (const Source& source : sources) {
+    SCOPED_TRACE(source.name);
+    Sweep(
+        [&source](int* error) {
+          ztCreateImageParamsD params;
+          ztInitCreateImageParams(&params);
+          params.fileName = source.fileName;
+          params.stream = source.stream;
+          params.mirror = source.mirror;
+          params.scrambled = source.scrambled;
+          ztImageD* image = ztCreateImageXt(&params);
+          *error = params.error;
+          return image;
+        },
+        source.codes);
+  }
   ztStreamClose(memory);
 }
 

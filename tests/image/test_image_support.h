@@ -15,6 +15,8 @@
 
 #include "core/core.h"
 #include "image/image.h"
+#include "support/leak_check.h"
+#include "support/records.h"
 
 namespace image_test {
 
@@ -67,19 +69,7 @@ inline std::vector<uint8_t> PixelBytes(const ztImageD* image) {
   return std::vector<uint8_t>(image->pixels, image->pixels + n);
 }
 
-// Every test ends with as many live library blocks as it began with, and with the allocation
-// seam off. Derived fixtures create what they need after SetUp.
-class LeakCheckedTest : public ::testing::Test {
- protected:
-  void SetUp() override { before_ = orvex::LiveAllocationCount(); }
-  void TearDown() override {
-    orvex::FailAllocationAfter(0);
-    EXPECT_EQ(orvex::LiveAllocationCount(), before_) << "library blocks leaked";
-  }
-
- private:
-  long before_ = 0;
-};
+using orvex::test::LeakCheckedTest;
 
 // A stand-in controller without a GL context, current for the fixture's life, holding an
 // engine instance and card limits the test chooses.
@@ -87,10 +77,7 @@ class WithEngine : public LeakCheckedTest {
  protected:
   void SetUp() override {
     LeakCheckedTest::SetUp();
-    ztMemParamsD params;
-    ztInitMemParams(&params);
-    params.flags = ZT_MEM_ENGINE_NOT_CURRENT;
-    engine_ = static_cast<ztEngineD*>(ztNewXt(ZT_TYPE_ENGINE, &params));
+    engine_ = orvex::test::NewDetachedEngine();
     ASSERT_NE(engine_, nullptr);
     controller_ = ztZentraControlerD{};
     controller_.currentEngine = engine_;

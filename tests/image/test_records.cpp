@@ -2,100 +2,45 @@
 // flag, the parameter records' defaults.
 #include "core/core.h"
 #include "image/backend.h"
+#include "support/leak_check.h"
+#include "support/records.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <functional>
-#include <vector>
 
 namespace {
 
-// Every test must give back what it allocated.
-class ImageRecords : public ::testing::Test {
- protected:
-  void SetUp() override { live_ = orvex::LiveAllocationCount(); }
-  void TearDown() override {
-    orvex::FailAllocationAfter(0);
-    EXPECT_EQ(orvex::LiveAllocationCount(), live_) << "blocks leaked";
-  }
-  long live_ = 0;
-};
+using orvex::test::Expected;
+using orvex::test::Fresh;
+using orvex::test::FirstDifference;
+using orvex::test::Params;
+using orvex::test::Scribble;
 
-// The record a fresh ztNew(type) must equal byte for byte (padding included: the
-// initialiser zero-fills the whole record).
-struct Fresh {
-  int type;
-  size_t size;
-  std::function<void(void*)> fields;  // the non-zero fields beyond the header
-};
+// Every test must give back what it allocated.
+using ImageRecords = orvex::test::LeakCheckedTest;
 
 const Fresh kFresh[] = {
-    {ZT_TYPE_IMAGE, sizeof(ztImageD), [](void* r) { static_cast<ztImageD*>(r)->changeCounter = 1; }},
-    {ZT_TYPE_TEXTURE, sizeof(ztTextureD), [](void* r) { static_cast<ztTextureD*>(r)->parameter = -1.0f; }},
+    {"image", ZT_TYPE_IMAGE, sizeof(ztImageD), [](void* r) { static_cast<ztImageD*>(r)->changeCounter = 1; }},
+    {"texture", ZT_TYPE_TEXTURE, sizeof(ztTextureD), [](void* r) { static_cast<ztTextureD*>(r)->parameter = -1.0f; }},
 };
 
-// The expected bytes of a fresh record.
-std::vector<unsigned char> Expected(const Fresh& f) {
-  std::vector<unsigned char> bytes(f.size, 0);
-  int* words = reinterpret_cast<int*>(bytes.data());
-  words[0] = -1;
-  words[1] = f.type;
-  f.fields(bytes.data());
-  return bytes;
-}
-
-// Offset of the first byte where rec differs from the expectation, or -1.
-long FirstDifference(const void* rec, const std::vector<unsigned char>& expected) {
-  const unsigned char* p = static_cast<const unsigned char*>(rec);
-  for (size_t i = 0; i < expected.size(); ++i)
-    if (p[i] != expected[i]) return static_cast<long>(i);
-  return -1;
-}
-
 TEST_F(ImageRecords, NewRecordsCarryTheirDefaults) {
-  for (const Fresh& f : kFresh) {
-    void* rec = ztNew(f.type);
-    ASSERT_NE(rec, nullptr) << f.type;
-    EXPECT_EQ(FirstDifference(rec, Expected(f)), -1) << "type " << f.type;
-    EXPECT_EQ(ztDelete(f.type, rec), ZT_OK);
-  }
+  for (const Fresh& f : kFresh) orvex::test::ExpectNewRecordHasDefaults(f);
 }
 
 TEST_F(ImageRecords, EveryRecordOfAnArrayIsInitialised) {
-  for (const Fresh& f : kFresh) {
-    ztMemParamsD p;
-    ztInitMemParams(&p);
-    p.count = 3;
-    unsigned char* array = static_cast<unsigned char*>(ztNewXt(f.type, &p));
-    ASSERT_NE(array, nullptr);
-    for (int i = 0; i < 3; ++i)
-      EXPECT_EQ(FirstDifference(array + i * f.size, Expected(f)), -1) << "type " << f.type << " record " << i;
-    EXPECT_EQ(ztDeleteXt(f.type, &p), ZT_OK);
-  }
+  for (const Fresh& f : kFresh) orvex::test::ExpectArrayHasDefaults(f);
 }
 
 TEST_F(ImageRecords, EmptyCountOrFailedAllocationGivesNullWithStatusOne) {
   for (const Fresh& f : kFresh) {
-    for (int count : {0, -1}) {
-      ztMemParamsD p;
-      ztInitMemParams(&p);
-      p.count = count;
-      p.record = &p;  // must be overwritten
-      EXPECT_EQ(ztNewXt(f.type, &p), nullptr) << f.type << " count " << count;
-      EXPECT_EQ(p.record, nullptr);
-      EXPECT_EQ(p.status, ZT_OK);
-    }
-    ztMemParamsD p;
-    ztInitMemParams(&p);
-    orvex::FailAllocationAfter(1);
-    EXPECT_EQ(ztNewXt(f.type, &p), nullptr) << f.type;
-    EXPECT_EQ(p.status, ZT_OK);
+    orvex::test::ExpectNoRecordBelowCountOne(f);
+    orvex::test::ExpectNullWhenAllocationFails(f);
   }
 }
 
 TEST_F(ImageRecords, DeletingNullDoesNothing) {
-  for (const Fresh& f : kFresh) EXPECT_EQ(ztDelete(f.type, nullptr), ZT_OK);
+  for (const Fresh& f : kFresh) EXPECT_EQ(ztDelete(f.type, nullptr), ZT_OK) << f;
 }
 
 // Gives a fresh image everything an image can own: a bitmap and both texts.
@@ -119,10 +64,7 @@ TEST_F(ImageRecords, ImageReleaseZeroLeavesAFreshEmptyImageInPlace) {
   ztImageD* image = static_cast<ztImageD*>(ztNew(ZT_TYPE_IMAGE));
   long bare = orvex::LiveAllocationCount();
   FillImage(image);
-  ztMemParamsD p;
-  ztInitMemParams(&p);
-  p.release = 0;
-  p.record = image;
+  ztMemParamsD p = Params(1, 0, image);
   EXPECT_EQ(ztDeleteXt(ZT_TYPE_IMAGE, &p), ZT_OK);
   EXPECT_EQ(p.status, ZT_OK);
   ASSERT_EQ(p.record, image);
@@ -165,10 +107,7 @@ TEST_F(ImageRecords, TextureReleaseZeroLeavesABlankTextureInPlace) {
   ztImageD* image = static_cast<ztImageD*>(ztNew(ZT_TYPE_IMAGE));
   ztTextureD* texture = UsedTexture(image);
   long withTexture = orvex::LiveAllocationCount();
-  ztMemParamsD p;
-  ztInitMemParams(&p);
-  p.release = 0;
-  p.record = texture;
+  ztMemParamsD p = Params(1, 0, texture);
   EXPECT_EQ(ztDeleteXt(ZT_TYPE_TEXTURE, &p), ZT_OK);
   ASSERT_EQ(p.record, texture);
   EXPECT_EQ(FirstDifference(texture, Expected(kFresh[1])), -1) << "GL name, matrix and name cleared";
@@ -187,12 +126,6 @@ TEST_F(ImageRecords, InitResetsWithoutReleasing) {
 }
 
 // ---- Parameter records ----------------------------------------------------------------------
-
-// Fills a record with a pattern that no default has, so that every field must be written.
-template <class T>
-void Scribble(T* rec) {
-  std::memset(static_cast<void*>(rec), 0xA5, sizeof *rec);
-}
 
 TEST(ImageParams, CreateImageDefaults) {
   ztCreateImageParamsD p;

@@ -232,7 +232,7 @@ TEST_F(ScrambleTest, OpenRefusesWhatItCannotReadWhole) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ztStreamOpenDescrambled(c.name, c.stream, c.scrambled), nullptr) << c.what;
-    EXPECT_EQ(orvex::LiveAllocationCount(), liveAtStart_ + 2) << c.what;
+    EXPECT_EQ(orvex::LiveAllocationCount(), before_ + 2) << c.what;
   }
   EXPECT_EQ(ztStreamGetPosition(writeOnly), 5) << "a failed read puts the position back";
   EXPECT_EQ(ztStreamClose(writeOnly), ZT_OK);
@@ -277,19 +277,10 @@ TEST_F(ScrambleTest, EveryAllocationFailureOfTheOpenReleasesWhatItMade) {
       [&] { return ztStreamOpenDescrambled(nullptr, memorySource, 1); },
   };
   for (const auto& open : openers) {
-    ztStreamD* s = nullptr;
     int failures = 0;
-    for (long n = 1; s == nullptr; ++n) {
-      ASSERT_LT(n, 10) << "the open never succeeded";
-      orvex::FailAllocationAfter(n);
-      s = open();
-      orvex::FailAllocationAfter(0);
-      if (s == nullptr) {
-        ++failures;
-        EXPECT_EQ(orvex::LiveAllocationCount(), live) << "failing allocation " << n;
-        EXPECT_EQ(ztStreamGetPosition(memorySource), 7);
-      }
-    }
+    ztStreamD* s = OpenThroughAllocationFailures(open, live, &failures,
+                                                 [&] { EXPECT_EQ(ztStreamGetPosition(memorySource), 7); });
+    ASSERT_NE(s, nullptr);
     EXPECT_GE(failures, 2) << "the block and the record can both fail";
     EXPECT_EQ(Contents(s), plain);
     EXPECT_EQ(ztStreamClose(s), ZT_OK);

@@ -331,7 +331,7 @@ TEST_F(FileStreamTest, OpenFailuresLeaveNothingAllocated) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ztStreamOpenFile(static_cast<int>(c.flags), c.name), nullptr) << c.what;
-    EXPECT_EQ(orvex::LiveAllocationCount(), liveAtStart_) << c.what;
+    EXPECT_EQ(orvex::LiveAllocationCount(), before_) << c.what;
   }
   const unsigned both = ZT_STREAM_FILE | ZT_STREAM_MEMORY | ZT_STREAM_READ;
   ztStreamOpenParamsD memoryBitWins = {both, nullptr, 0, existing.c_str()};
@@ -394,21 +394,12 @@ TEST_F(FileStreamTest, EveryAllocationFailureOfAnOpenReleasesWhatItMade) {
       [&] { return ztStreamOpenMemory(ZT_STREAM_READ, block, 4); },
   };
   for (const auto& open : openers) {
-    ztStreamD* s = nullptr;
     int failures = 0;
-    for (long n = 1; s == nullptr; ++n) {
-      ASSERT_LT(n, 10) << "the open never succeeded";
-      orvex::FailAllocationAfter(n);
-      s = open();
-      orvex::FailAllocationAfter(0);
-      if (s == nullptr) {
-        ++failures;
-        EXPECT_EQ(orvex::LiveAllocationCount(), liveAtStart_) << "failing allocation " << n;
-      }
-    }
+    ztStreamD* s = OpenThroughAllocationFailures(open, before_, &failures);
+    ASSERT_NE(s, nullptr);
     EXPECT_GE(failures, 1);
     EXPECT_EQ(ztStreamClose(s), ZT_OK);
-    EXPECT_EQ(orvex::LiveAllocationCount(), liveAtStart_);
+    EXPECT_EQ(orvex::LiveAllocationCount(), before_);
   }
 }
 

@@ -3,32 +3,33 @@
 #pragma once
 
 #include "core/core.h"
+#include "support/leak_check.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
-class TempDirTest : public ::testing::Test {
+class TempDirTest : public orvex::test::LeakCheckedTest {
  protected:
-  // Makes the directory and notes the live allocation count the test must return to.
+  // Notes the live allocation count the test must return to and makes the directory.
   void SetUp() override {
+    LeakCheckedTest::SetUp();
     const char* base = std::getenv("TMPDIR");
     const bool useBase = base != nullptr && base[0] != '\0';
     std::string pattern = std::string(useBase ? base : "/tmp") + "/orvex-io-XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
-    liveAtStart_ = orvex::LiveAllocationCount();
   }
 
   // Turns the allocation seam off, checks for leaks and removes the directory.
   void TearDown() override {
-    orvex::FailAllocationAfter(0);
-    EXPECT_EQ(orvex::LiveAllocationCount(), liveAtStart_) << "blocks leaked by the test";
+    LeakCheckedTest::TearDown();
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
   }
@@ -58,6 +59,26 @@ class TempDirTest : public ::testing::Test {
     return v;
   }
 
+  // Opens a stream through open(), making its n-th allocation fail for n = 1, 2, ... until it
+  // succeeds. After every failure the live blocks must be back at `live` and `check` must
+  // hold. Gives the stream (null when no open succeeded) and the number of failures.
+  static ztStreamD* OpenThroughAllocationFailures(
+      const std::function<ztStreamD*()>& open, long live, int* failures,
+      const std::function<void()>& check = [] {}) {
+    constexpr long kMostAllocations = 10;  // more than any open makes
+    *failures = 0;
+    for (long n = 1; n < kMostAllocations; ++n) {
+      orvex::FailAllocationAfter(n);
+      ztStreamD* s = open();
+      orvex::FailAllocationAfter(0);
+      if (s != nullptr) return s;
+      ++*failures;
+      EXPECT_EQ(orvex::LiveAllocationCount(), live) << "failing allocation " << n;
+      check();
+    }
+    ADD_FAILURE() << "the open never succeeded";
+    return nullptr;
+  }
+
   std::filesystem::path dir_;
-  long liveAtStart_ = 0;
 };

@@ -2,26 +2,22 @@
 // object model, what their destructors free and keep, and the sprite parameters' defaults.
 #include "core/core.h"
 #include "core/list.h"
+#include "support/leak_check.h"
+#include "support/records.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <functional>
 #include <stdexcept>
-#include <vector>
 
 namespace {
 
+using orvex::test::Expected;
+using orvex::test::Fresh;
+using orvex::test::FirstDifference;
+using orvex::test::Params;
+
 // Every test must give back what it allocated.
-class OverlayRecords : public ::testing::Test {
- protected:
-  void SetUp() override { live_ = orvex::LiveAllocationCount(); }
-  void TearDown() override {
-    orvex::FailAllocationAfter(0);
-    EXPECT_EQ(orvex::LiveAllocationCount(), live_) << "blocks leaked";
-  }
-  long live_ = 0;
-};
+using OverlayRecords = orvex::test::LeakCheckedTest;
 
 // The published blend block defaults, written out rather than taken from the library.
 void BlendDefaults(ztBlendD* b) {
@@ -30,16 +26,9 @@ void BlendDefaults(ztBlendD* b) {
   b->reserved2 = -2.0f;
 }
 
-// The record a fresh ztNew(type) must equal byte for byte (padding included).
-struct Fresh {
-  int type;
-  size_t size;
-  std::function<void(void*)> fields;  // the non-zero fields beyond the header
-};
-
 const Fresh kFresh[] = {
-    {ZT_TYPE_2D_NODE, sizeof(ztCR2DNodeD), [](void*) {}},
-    {ZT_TYPE_SPRITE, sizeof(ztSpriteD),
+    {"2D node", ZT_TYPE_2D_NODE, sizeof(ztCR2DNodeD), [](void*) {}},
+    {"sprite", ZT_TYPE_SPRITE, sizeof(ztSpriteD),
      [](void* r) {
        ztSpriteD* s = static_cast<ztSpriteD*>(r);
        s->kind = 1;
@@ -47,8 +36,8 @@ const Fresh kFresh[] = {
        s->transform.scale = {1.0f, 1.0f, 1.0f};
        s->flags = 5;
      }},
-    {ZT_TYPE_FONT2D, sizeof(ztFont2DD), [](void* r) { BlendDefaults(&static_cast<ztFont2DD*>(r)->blend); }},
-    {ZT_TYPE_QUAD_SPRITE, sizeof(ztQuadSpriteD),
+    {"font", ZT_TYPE_FONT2D, sizeof(ztFont2DD), [](void* r) { BlendDefaults(&static_cast<ztFont2DD*>(r)->blend); }},
+    {"quad sprite", ZT_TYPE_QUAD_SPRITE, sizeof(ztQuadSpriteD),
      [](void* r) {
        ztQuadSpriteD* q = static_cast<ztQuadSpriteD*>(r);
        q->visible = 1;
@@ -63,67 +52,19 @@ const Fresh& FreshOf(int type) {
   throw std::invalid_argument("no such type in the table");
 }
 
-// The expected bytes of a fresh record.
-std::vector<unsigned char> Expected(const Fresh& f) {
-  std::vector<unsigned char> bytes(f.size, 0);
-  int* words = reinterpret_cast<int*>(bytes.data());
-  words[0] = -1;
-  words[1] = f.type;
-  f.fields(bytes.data());
-  return bytes;
-}
-
-// Offset of the first byte where rec differs from the expectation, or -1.
-long FirstDifference(const void* rec, const std::vector<unsigned char>& expected) {
-  const unsigned char* p = static_cast<const unsigned char*>(rec);
-  for (size_t i = 0; i < expected.size(); ++i)
-    if (p[i] != expected[i]) return static_cast<long>(i);
-  return -1;
-}
-
-// Parameters for one call with a given count and release flag.
-ztMemParamsD Params(int count, int release, void* record = nullptr) {
-  ztMemParamsD p;
-  ztInitMemParams(&p);
-  p.count = count;
-  p.release = release;
-  p.record = record;
-  return p;
-}
-
 TEST_F(OverlayRecords, NewRecordsCarryTheirDefaults) {
-  for (const Fresh& f : kFresh) {
-    void* rec = ztNew(f.type);
-    ASSERT_NE(rec, nullptr) << f.type;
-    EXPECT_EQ(FirstDifference(rec, Expected(f)), -1) << "type " << f.type;
-    EXPECT_EQ(ztDelete(f.type, rec), ZT_OK);
-  }
+  for (const Fresh& f : kFresh) orvex::test::ExpectNewRecordHasDefaults(f);
 }
 
 TEST_F(OverlayRecords, EveryRecordOfAnArrayIsInitialised) {
-  for (const Fresh& f : kFresh) {
-    ztMemParamsD p = Params(3, 1);
-    unsigned char* array = static_cast<unsigned char*>(ztNewXt(f.type, &p));
-    ASSERT_NE(array, nullptr);
-    for (int i = 0; i < 3; ++i)
-      EXPECT_EQ(FirstDifference(array + i * f.size, Expected(f)), -1) << "type " << f.type << " record " << i;
-    EXPECT_EQ(ztDeleteXt(f.type, &p), ZT_OK);
-  }
+  for (const Fresh& f : kFresh) orvex::test::ExpectArrayHasDefaults(f);
 }
 
 TEST_F(OverlayRecords, EmptyCountOrFailedAllocationGivesNullWithStatusOne) {
   for (const Fresh& f : kFresh) {
-    for (int count : {0, -3}) {
-      ztMemParamsD p = Params(count, 1, &live_);
-      EXPECT_EQ(ztNewXt(f.type, &p), nullptr) << f.type << " count " << count;
-      EXPECT_EQ(p.record, nullptr);
-      EXPECT_EQ(p.status, ZT_OK);
-    }
-    ztMemParamsD p = Params(1, 1);
-    orvex::FailAllocationAfter(1);
-    EXPECT_EQ(ztNewXt(f.type, &p), nullptr) << f.type;
-    EXPECT_EQ(p.status, ZT_OK);
-    EXPECT_EQ(ztDelete(f.type, nullptr), ZT_OK);
+    orvex::test::ExpectNoRecordBelowCountOne(f);
+    orvex::test::ExpectNullWhenAllocationFails(f);
+    EXPECT_EQ(ztDelete(f.type, nullptr), ZT_OK) << f;
   }
 }
 
@@ -189,7 +130,7 @@ TEST_F(OverlayRecords, FontsAndQuadSpritesDoNotFreeTheirTextures) {
 
 TEST(SpriteParams, Defaults) {
   ztSpriteParamsD p;
-  std::memset(static_cast<void*>(&p), 0xA5, sizeof p);
+  orvex::test::Scribble(&p);
   ztInitSpriteParams(&p);
   EXPECT_EQ(p.kind, 1);
   EXPECT_EQ(p.flags, 5);

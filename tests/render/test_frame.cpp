@@ -12,6 +12,7 @@
 #include "core/core.h"
 #include "render/render.h"
 #include "support/gl_fixture.h"
+#include "support/records.h"
 
 namespace {
 
@@ -125,13 +126,7 @@ class FrameTest : public GLTest {
   // A material of one pass with a diffuse colour and blend factors.
   static ztMaterialD* NewMaterial(float r, float g, float b, unsigned source = 0, unsigned destination = 0) {
     ztMaterialD* m = static_cast<ztMaterialD*>(ztCreateNode(ZT_TYPE_MATERIAL));
-    ztOsrD* p = static_cast<ztOsrD*>(ztNew(ZT_TYPE_OSR));
-    p->colors.diffuse[0] = r;
-    p->colors.diffuse[1] = g;
-    p->colors.diffuse[2] = b;
-    p->blend.sourceFactor = source;
-    p->blend.destinationFactor = destination;
-    ztAddOsr(&m->passes, p);
+    ztAddOsr(&m->passes, orvex::test::NewPass(r, g, b, source, destination));
     return m;
   }
 

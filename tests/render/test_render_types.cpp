@@ -2,6 +2,8 @@
 // material's ownership of its passes and the pass-list functions.
 #include "core/core.h"
 #include "render/render.h"
+#include "support/leak_check.h"
+#include "support/records.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +11,9 @@
 
 namespace {
 
-// Creates count records of a type and reports record and status.
-void* NewCount(int type, int count, int* status) {
-  ztMemParamsD p;
-  ztInitMemParams(&p);
-  p.count = count;
-  void* r = ztNewXt(type, &p);
-  *status = p.status;
-  return r;
-}
+using orvex::test::ExpectDefaultBlend;
+using orvex::test::NewCount;
+using orvex::test::Params;
 
 // Expects the colour block defaults of a fresh pass, light or block.
 void ExpectDefaultColors(const ztColorBlockD& c) {
@@ -27,18 +23,6 @@ void ExpectDefaultColors(const ztColorBlockD& c) {
     for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(actual[i][k], expected[i][k]) << i << "," << k;
   }
   EXPECT_FLOAT_EQ(c.shininess, 100.0f);
-}
-
-// Expects a fresh blend block, including the marker values of its reserved floats.
-void ExpectDefaultBlend(const ztBlendD& b) {
-  EXPECT_EQ(b.keepDepthMask, 1);
-  EXPECT_EQ(b.sourceFactor, 0u);
-  EXPECT_EQ(b.destinationFactor, 0u);
-  EXPECT_EQ(b.equation, 0u);
-  EXPECT_FLOAT_EQ(b.reserved0, -1.0f);
-  EXPECT_EQ(b.reserved1, 0);
-  EXPECT_FLOAT_EQ(b.reserved2, -2.0f);
-  EXPECT_EQ(b.savedDepthMask, 0);
 }
 
 // Expects every field of a fresh pass, nested blocks included.
@@ -116,48 +100,62 @@ TEST(RenderTypes, InitialiserResetsAScribbledPass) {
 
 // Release 0 keeps the record and leaves a fresh one in its place.
 TEST(RenderTypes, ReleaseFlagZeroReinitialisesInPlace) {
-  long before = orvex::LiveAllocationCount();
-  ztMemParamsD p;
-  ztInitMemParams(&p);
-  p.release = 0;
-
-  ztOsrD* pass = static_cast<ztOsrD*>(ztNew(ZT_TYPE_OSR));
-  pass->enabled = 0;
-  pass->blend.sourceFactor = 770;
-  pass->blend.keepDepthMask = 0;
-  pass->colors.shininess = 5.0f;
-  p.record = pass;
-  EXPECT_EQ(ztDeleteXt(ZT_TYPE_OSR, &p), ZT_OK);
-  EXPECT_EQ(p.status, ZT_OK);
-  ExpectDefaultPass(*pass);
-
-  ztBlendD* blend = static_cast<ztBlendD*>(ztNew(ZT_TYPE_BLEND));
-  blend->equation = 0x8006;
-  blend->reserved0 = 3.0f;
-  p.record = blend;
-  ztDeleteXt(ZT_TYPE_BLEND, &p);
-  ExpectDefaultBlend(*blend);
-
-  ztFogD* fog = static_cast<ztFogD*>(ztNew(ZT_TYPE_FOG));
-  fog->enabled = 1;
-  fog->density = 0.5f;
-  p.record = fog;
-  ztDeleteXt(ZT_TYPE_FOG, &p);
-  EXPECT_EQ(fog->enabled, 0);
-  EXPECT_EQ(fog->density, 0.0f);
-
-  EXPECT_EQ(orvex::LiveAllocationCount(), before + 3);
-  ztDelete(ZT_TYPE_OSR, pass);
-  ztDelete(ZT_TYPE_BLEND, blend);
-  ztDelete(ZT_TYPE_FOG, fog);
-  EXPECT_EQ(orvex::LiveAllocationCount(), before);
+  struct Case {
+    const char* name;
+    int type;
+    void (*change)(void*);             // moves fields away from their defaults
+    void (*expectFresh)(const void*);  // checks the defaults are back
+  };
+  const Case cases[] = {
+      {"pass", ZT_TYPE_OSR,
+       [](void* r) {
+         ztOsrD* pass = static_cast<ztOsrD*>(r);
+         pass->enabled = 0;
+         pass->blend.sourceFactor = 770;
+         pass->blend.keepDepthMask = 0;
+         pass->colors.shininess = 5.0f;
+       },
+       [](const void* r) { ExpectDefaultPass(*static_cast<const ztOsrD*>(r)); }},
+      {"blend", ZT_TYPE_BLEND,
+       [](void* r) {
+         ztBlendD* blend = static_cast<ztBlendD*>(r);
+         blend->equation = 0x8006;
+         blend->reserved0 = 3.0f;
+       },
+       [](const void* r) { ExpectDefaultBlend(*static_cast<const ztBlendD*>(r)); }},
+      {"fog", ZT_TYPE_FOG,
+       [](void* r) {
+         ztFogD* fog = static_cast<ztFogD*>(r);
+         fog->enabled = 1;
+         fog->density = 0.5f;
+       },
+       [](const void* r) {
+         const ztFogD* fog = static_cast<const ztFogD*>(r);
+         EXPECT_EQ(fog->enabled, 0);
+         EXPECT_EQ(fog->density, 0.0f);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const long before = orvex::LiveAllocationCount();
+    void* record = ztNew(c.type);
+    ASSERT_NE(record, nullptr);
+    c.change(record);
+    ztMemParamsD p = Params(1, 0, record);
+    EXPECT_EQ(ztDeleteXt(c.type, &p), ZT_OK);
+    EXPECT_EQ(p.status, ZT_OK);
+    c.expectFresh(record);
+    EXPECT_EQ(orvex::LiveAllocationCount(), before + 1) << "the record is kept";
+    ztDelete(c.type, record);
+    EXPECT_EQ(orvex::LiveAllocationCount(), before);
+  }
 }
 
 // A material with passes, for the ownership and pass-list tests.
-class MaterialPasses : public ::testing::Test {
+class MaterialPasses : public orvex::test::LeakCheckedTest {
  protected:
   void SetUp() override {
-    before_ = orvex::LiveAllocationCount();
+    LeakCheckedTest::SetUp();
     material_ = static_cast<ztMaterialD*>(ztNew(ZT_TYPE_MATERIAL));
     ASSERT_NE(material_, nullptr);
   }
@@ -187,7 +185,6 @@ class MaterialPasses : public ::testing::Test {
     return seen;
   }
 
-  long before_ = 0;
   ztMaterialD* material_ = nullptr;
 };
 

@@ -1,9 +1,11 @@
 // scene_fixtures.h - a small hierarchy builder for the scene tests: worlds, scenes, objects and
 // models made with ztNew (in no database), linked with ztLinkNodes, with independent-triangle
-// or mesh content of given positions, all deleted with the builder.
+// or mesh content of given positions, all deleted with the builder; and a leak-checked fixture
+// that holds one builder.
 #pragma once
 
 #include "core/core.h"
+#include "support/leak_check.h"
 
 #include <gtest/gtest.h>
 
@@ -81,20 +83,19 @@ inline const ztVector3D* PositionsOf(const ztModelNodeD* m) {
   return static_cast<const ztTrianglesIndepD*>(m->content)->vertices;
 }
 
-// Fixture that checks that a test leaves no live allocation behind.
-class LeakCheckedTest : public ::testing::Test {
+// Fixture with a hierarchy builder made on first use, deleted before the leak check.
+class HierarchyTest : public orvex::test::LeakCheckedTest {
  protected:
-  void SetUp() override { before_ = orvex::LiveAllocationCount(); }
   void TearDown() override {
     orvex::FailAllocationAfter(0);
     tree_.reset();
-    EXPECT_EQ(orvex::LiveAllocationCount(), before_);
+    LeakCheckedTest::TearDown();
   }
+  // The test's builder.
   Hierarchy& Tree() {
     if (!tree_) tree_ = std::make_unique<Hierarchy>();
     return *tree_;
   }
-  long before_ = 0;
   std::unique_ptr<Hierarchy> tree_;
 };
 

@@ -10,7 +10,7 @@ namespace {
 using scene_test::Hierarchy;
 using scene_test::Positions;
 
-class BoundingTest : public scene_test::LeakCheckedTest {};
+class BoundingTest : public scene_test::HierarchyTest {};
 
 // Three positions with a known box, extent, mean and sphere.
 const Positions kTriple = {{1, 2, 3}, {-1, 4, 0}, {3, -2, 1}};

@@ -13,10 +13,10 @@ using scene_test::PositionsOf;
 
 // world -> scene A -> object -> {child object -> indep model, mesh model}; scene B -> object
 // -> indep model. Every model holds the single position (1, 2, 3).
-class EditTest : public scene_test::LeakCheckedTest {
+class EditTest : public scene_test::HierarchyTest {
  protected:
   void SetUp() override {
-    LeakCheckedTest::SetUp();
+    HierarchyTest::SetUp();
     Hierarchy& h = Tree();
     world = h.World();
     sceneA = h.Scene(world);

@@ -1,6 +1,7 @@
 // Camera and light lists: append and removal by the one list discipline, the -100 cases,
 // the camera list's active camera, and the camera resets.
 #include "core/core.h"
+#include "support/leak_check.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +29,13 @@ struct LightList {
 
 // Three fresh records and an empty head; everything is given back at the end.
 template <class L>
-class ElementList : public ::testing::Test {
+class ElementList : public orvex::test::LeakCheckedTest {
  protected:
   using Head = typename L::Head;
   using Element = typename L::Element;
 
   void SetUp() override {
-    live_ = orvex::LiveAllocationCount();
+    LeakCheckedTest::SetUp();
     for (Element*& e : e_) {
       e = static_cast<Element*>(ztNew(L::kType));
       ASSERT_NE(e, nullptr);
@@ -42,7 +43,7 @@ class ElementList : public ::testing::Test {
   }
   void TearDown() override {
     for (Element* e : e_) ztDelete(L::kType, e);
-    EXPECT_EQ(orvex::LiveAllocationCount(), live_) << "blocks leaked";
+    LeakCheckedTest::TearDown();
   }
 
   void AddAll() {
@@ -64,7 +65,6 @@ class ElementList : public ::testing::Test {
 
   Head head_{};
   Element* e_[3] = {};
-  long live_ = 0;
 };
 
 using ListKinds = ::testing::Types<CameraList, LightList>;
@@ -171,10 +171,10 @@ TEST_F(CameraListTest, RemovingTheLastCameraClearsTheActiveOne) {
 // ---- Camera resets ---------------------------------------------------------------------------
 
 // A camera with every navigation value moved away from its initial state.
-class CameraReset : public ::testing::Test {
+class CameraReset : public orvex::test::LeakCheckedTest {
  protected:
   void SetUp() override {
-    live_ = orvex::LiveAllocationCount();
+    LeakCheckedTest::SetUp();
     camera_ = static_cast<ztCameraD*>(ztNew(ZT_TYPE_CAMERA));
     ASSERT_NE(camera_, nullptr);
     camera_->navigation = {{1, 2, 3}, {10, 20, 30}, {4, 5, 6}};
@@ -185,7 +185,7 @@ class CameraReset : public ::testing::Test {
   }
   void TearDown() override {
     ztDelete(ZT_TYPE_CAMERA, camera_);
-    EXPECT_EQ(orvex::LiveAllocationCount(), live_) << "blocks leaked";
+    LeakCheckedTest::TearDown();
   }
 
   void ExpectIdentityRotation() {
@@ -193,7 +193,6 @@ class CameraReset : public ::testing::Test {
   }
 
   ztCameraD* camera_ = nullptr;
-  long live_ = 0;
 };
 
 TEST_F(CameraReset, ResetReturnsOnlyTheNavigationState) {

@@ -1,6 +1,7 @@
 // A camera's real eye, target and up derived from its navigation state, the position saved by
 // the first derivation, and placement from a bounding cube.
 #include "core/core.h"
+#include "support/leak_check.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +11,19 @@
 namespace {
 
 // A fresh camera, given back at the end.
-class CameraReal : public ::testing::Test {
+class CameraReal : public orvex::test::LeakCheckedTest {
  protected:
   void SetUp() override {
-    live_ = orvex::LiveAllocationCount();
+    LeakCheckedTest::SetUp();
     camera_ = static_cast<ztCameraD*>(ztNew(ZT_TYPE_CAMERA));
     ASSERT_NE(camera_, nullptr);
   }
   void TearDown() override {
     ztDelete(ZT_TYPE_CAMERA, camera_);
-    EXPECT_EQ(orvex::LiveAllocationCount(), live_) << "blocks leaked";
+    LeakCheckedTest::TearDown();
   }
 
   ztCameraD* camera_ = nullptr;
-  long live_ = 0;
 };
 
 void ExpectVector(const ztVector3D& v, float x, float y, float z, float tolerance = 0) {

@@ -2,25 +2,20 @@
 // viewport list, the camera's use count, the viewport list's release flag and what the
 // destructors free.
 #include "core/core.h"
+#include "support/leak_check.h"
+#include "support/records.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
-#include <vector>
 
 namespace {
 
+using orvex::test::Fresh;
+using orvex::test::Params;
+
 // Every test must give back what it allocated.
-class ViewRecords : public ::testing::Test {
- protected:
-  void SetUp() override { live_ = orvex::LiveAllocationCount(); }
-  void TearDown() override {
-    orvex::FailAllocationAfter(0);
-    EXPECT_EQ(orvex::LiveAllocationCount(), live_) << "blocks leaked";
-  }
-  long live_ = 0;
-};
+using ViewRecords = orvex::test::LeakCheckedTest;
 
 // The published colour block defaults, written out rather than taken from the library.
 void ColorBlockDefaults(ztColorBlockD* c) {
@@ -34,17 +29,10 @@ void ColorBlockDefaults(ztColorBlockD* c) {
   c->shininess = 100.0f;
 }
 
-// The record a fresh ztNew(type) must equal byte for byte (padding included).
-struct Fresh {
-  int type;
-  size_t size;
-  std::function<void(void*)> fields;  // the non-zero fields beyond the header
-};
-
 const Fresh kFresh[] = {
-    {ZT_TYPE_VIEWPORT_LIST, sizeof(ztViewPortListD),
+    {"viewport list", ZT_TYPE_VIEWPORT_LIST, sizeof(ztViewPortListD),
      [](void* r) { static_cast<ztViewPortListD*>(r)->clearMask = 2; }},
-    {ZT_TYPE_LIGHT, sizeof(ztLightD),
+    {"light", ZT_TYPE_LIGHT, sizeof(ztLightD),
      [](void* r) {
        ztLightD* l = static_cast<ztLightD*>(r);
        l->kind = 0.9f;
@@ -56,7 +44,7 @@ const Fresh kFresh[] = {
        ColorBlockDefaults(&l->colors);
        l->transform.scale = {1.0f, 1.0f, 1.0f};
      }},
-    {ZT_TYPE_CAMERA, sizeof(ztCameraD),
+    {"camera", ZT_TYPE_CAMERA, sizeof(ztCameraD),
      [](void* r) {
        ztCameraD* c = static_cast<ztCameraD*>(r);
        c->navigationMode = 1;
@@ -69,7 +57,7 @@ const Fresh kFresh[] = {
        c->farDistance = 1000000.0f;
        for (int i = 0; i < 4; ++i) c->rotationMatrix.m[i * 5] = 1.0f;
      }},
-    {ZT_TYPE_VIEWPORT, sizeof(ztViewPortD),
+    {"viewport", ZT_TYPE_VIEWPORT, sizeof(ztViewPortD),
      [](void* r) {
        ztViewPortD* v = static_cast<ztViewPortD*>(r);
        v->widthPercent = 100.0f;
@@ -81,84 +69,27 @@ const Fresh kFresh[] = {
      }},
 };
 
-// The expected bytes of a fresh record.
-std::vector<unsigned char> Expected(const Fresh& f) {
-  std::vector<unsigned char> bytes(f.size, 0);
-  int* words = reinterpret_cast<int*>(bytes.data());
-  words[0] = -1;
-  words[1] = f.type;
-  f.fields(bytes.data());
-  return bytes;
-}
-
-// Offset of the first byte where rec differs from the expectation, or -1.
-long FirstDifference(const void* rec, const std::vector<unsigned char>& expected) {
-  const unsigned char* p = static_cast<const unsigned char*>(rec);
-  for (size_t i = 0; i < expected.size(); ++i)
-    if (p[i] != expected[i]) return static_cast<long>(i);
-  return -1;
-}
-
-// Parameters for one call with a given count and release flag.
-ztMemParamsD Params(int count, int release, void* record = nullptr) {
-  ztMemParamsD p;
-  ztInitMemParams(&p);
-  p.count = count;
-  p.release = release;
-  p.record = record;
-  return p;
-}
-
 TEST_F(ViewRecords, NewRecordsCarryTheirDefaults) {
-  for (const Fresh& f : kFresh) {
-    void* rec = ztNew(f.type);
-    ASSERT_NE(rec, nullptr) << f.type;
-    EXPECT_EQ(FirstDifference(rec, Expected(f)), -1) << "type " << f.type;
-    EXPECT_EQ(ztDelete(f.type, rec), ZT_OK);
-  }
+  for (const Fresh& f : kFresh) orvex::test::ExpectNewRecordHasDefaults(f);
 }
 
 TEST_F(ViewRecords, EveryRecordOfAnArrayIsInitialised) {
-  for (const Fresh& f : kFresh) {
-    ztMemParamsD p = Params(3, 1);
-    unsigned char* array = static_cast<unsigned char*>(ztNewXt(f.type, &p));
-    ASSERT_NE(array, nullptr);
-    for (int i = 0; i < 3; ++i)
-      EXPECT_EQ(FirstDifference(array + i * f.size, Expected(f)), -1) << "type " << f.type << " record " << i;
-    EXPECT_EQ(ztDeleteXt(f.type, &p), ZT_OK);
-  }
+  for (const Fresh& f : kFresh) orvex::test::ExpectArrayHasDefaults(f);
 }
 
 TEST_F(ViewRecords, ReinitialisingRestoresTheDefaults) {
-  for (const Fresh& f : kFresh) {
-    void* rec = ztNew(f.type);
-    ASSERT_NE(rec, nullptr);
-    // Scribble over everything after the header, then initialise in place.
-    std::memset(static_cast<unsigned char*>(rec) + 8, 0x5a, f.size - 8);
-    EXPECT_EQ(ztInit(f.type, rec), ZT_OK);
-    EXPECT_EQ(FirstDifference(rec, Expected(f)), -1) << "type " << f.type;
-    EXPECT_EQ(ztDelete(f.type, rec), ZT_OK);
-  }
+  for (const Fresh& f : kFresh) orvex::test::ExpectInitRestoresDefaults(f);
 }
 
 TEST_F(ViewRecords, EmptyCountOrFailedAllocationGivesNullWithStatusOne) {
   for (const Fresh& f : kFresh) {
-    for (int count : {0, -3}) {
-      ztMemParamsD p = Params(count, 1, &live_);
-      EXPECT_EQ(ztNewXt(f.type, &p), nullptr) << f.type << " count " << count;
-      EXPECT_EQ(p.record, nullptr);
-      EXPECT_EQ(p.status, ZT_OK);
-    }
-    orvex::FailAllocationAfter(1);
-    ztMemParamsD p = Params(1, 1);
-    EXPECT_EQ(ztNewXt(f.type, &p), nullptr) << f.type;
-    EXPECT_EQ(p.status, ZT_OK);
-    orvex::FailAllocationAfter(0);
+    orvex::test::ExpectNoRecordBelowCountOne(f);
+    orvex::test::ExpectNullWhenAllocationFails(f);
   }
 }
 
 TEST_F(ViewRecords, DeletingNullDoesNothing) {
-  for (const Fresh& f : kFresh) EXPECT_EQ(ztDelete(f.type, nullptr), ZT_OK) << f.type;
+  for (const Fresh& f : kFresh) EXPECT_EQ(ztDelete(f.type, nullptr), ZT_OK) << f;
 }
 
 // ---- The camera's use count ----------------------------------------------------------------

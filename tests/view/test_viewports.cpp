@@ -1,6 +1,7 @@
 // The viewport list: order values handed out, removal and insertion, the stable sort, the
 // pixel/percent rectangles, visibility and the point tests that pick the topmost viewport.
 #include "core/core.h"
+#include "support/leak_check.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,12 @@
 namespace {
 
 // A viewport list of a 640 x 480 window with four fresh viewports that are not yet in it.
-class ViewPorts : public ::testing::Test {
+class ViewPorts : public orvex::test::LeakCheckedTest {
  protected:
   static constexpr int kCount = 4;
 
   void SetUp() override {
-    live_ = orvex::LiveAllocationCount();
+    LeakCheckedTest::SetUp();
     list_ = static_cast<ztViewPortListD*>(ztNew(ZT_TYPE_VIEWPORT_LIST));
     ASSERT_NE(list_, nullptr);
     ztSetWindowsMainCoord(list_, 640, 480);
@@ -28,7 +29,7 @@ class ViewPorts : public ::testing::Test {
   void TearDown() override {
     for (ztViewPortD* vp : vp_) ztDelete(ZT_TYPE_VIEWPORT, vp);
     ztDelete(ZT_TYPE_VIEWPORT_LIST, list_);
-    EXPECT_EQ(orvex::LiveAllocationCount(), live_) << "blocks leaked";
+    LeakCheckedTest::TearDown();
   }
 
   // Appends the first n viewports without touching their rectangles.
@@ -67,7 +68,6 @@ class ViewPorts : public ::testing::Test {
 
   ztViewPortListD* list_ = nullptr;
   ztViewPortD* vp_[kCount] = {};
-  long live_ = 0;
 };
 
 // ---- Order values ----------------------------------------------------------------------------
