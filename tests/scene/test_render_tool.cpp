@@ -1,17 +1,21 @@
 // orvex-render, the command-line renderer: its argument parser (defaults, the accepted forms,
-// every refusal with its reason), and the built tool itself: --help, a written PNG of the
-// requested size, and one line on stderr with a non-zero exit for a bad option, a bad size and
-// an unwritable path.
+// the scene file and the views, every refusal with its reason), and the built tool itself:
+// --help, a written PNG of the requested size, a 3DS scene written by the test rendered whole
+// from every view, and one line on stderr with a non-zero exit for a bad option, a bad size,
+// an unwritable path and a scene file that is missing, a folder or not a 3DS scene.
 #include "tools/orvex-render/render_options.h"
 
 #include "Orvex.h"
+#include "support/tds_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using orvex_render::ParseRenderOptions;
 using orvex_render::RenderOptions;
+using orvex_render::ViewKind;
 
 // ---- The parser ---------------------------------------------------------------------------
 
@@ -43,6 +48,39 @@ TEST(RenderOptionsTest, DefaultsWithoutArguments) {
   EXPECT_EQ(options.grid, 5);
   EXPECT_FALSE(options.help);
   EXPECT_FALSE(options.sceneCamera);
+  EXPECT_TRUE(options.sceneFile.empty());
+  EXPECT_EQ(options.view, ViewKind::kIso);
+  EXPECT_FALSE(options.yUp);
+}
+
+struct SceneFileCase {
+  std::vector<std::string> args;
+  std::string sceneFile;
+  ViewKind view;
+  bool yUp;
+};
+
+TEST(RenderOptionsTest, SceneFileAndView) {
+  const SceneFileCase cases[] = {
+      {{"scene.3ds"}, "scene.3ds", ViewKind::kIso, false},
+      {{"--size", "10x10", "a b.3DS", "-o", "x.png"}, "a b.3DS", ViewKind::kIso, false},
+      {{"s.3ds", "--view", "front"}, "s.3ds", ViewKind::kFront, false},
+      {{"--view=side", "s.3ds"}, "s.3ds", ViewKind::kSide, false},
+      {{"--view", "top", "--y-up", "s.3ds"}, "s.3ds", ViewKind::kTop, true},
+      {{"--view", "top", "--view", "iso"}, "", ViewKind::kIso, false},
+      {{"--", "-odd.3ds"}, "-odd.3ds", ViewKind::kIso, false},
+      {{"-"}, "-", ViewKind::kIso, false},
+      {{"--grid", "2", "--view", "side"}, "", ViewKind::kSide, false},
+  };
+  for (const SceneFileCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    RenderOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse(c.args, &options, &error)) << error;
+    EXPECT_EQ(options.sceneFile, c.sceneFile);
+    EXPECT_EQ(options.view, c.view);
+    EXPECT_EQ(options.yUp, c.yUp);
+  }
 }
 
 struct AcceptedCase {
@@ -88,7 +126,13 @@ TEST(RenderOptionsTest, RefusalsSayWhy) {
   const RefusedCase cases[] = {
       {{"--bogus"}, "unknown option --bogus"},
       {{"-x"}, "unknown option -x"},
-      {{"scene.3ds"}, "unexpected argument scene.3ds"},
+      {{"a.3ds", "b.3ds"}, "unexpected argument b.3ds (one scene file only"},
+      {{""}, "empty scene file name"},
+      {{"a.3ds", "--grid", "2"}, "--grid applies to the default scene only"},
+      {{"--view"}, "--view needs a value"},
+      {{"--view", "diagonal"}, "bad view diagonal"},
+      {{"--view=Front"}, "bad view Front"},
+      {{"--y-up=1"}, "--y-up takes no value"},
       {{"--output"}, "--output needs a value"},
       {{"--output="}, "--output needs a file name"},
       {{"--size"}, "--size needs a value"},
@@ -201,7 +245,7 @@ void ExpectOneErrorLine(const ToolRun& run, const std::string& reason) {
 TEST_F(RenderToolTest, HelpExplainsTheOptions) {
   const ToolRun run = RunTool({"--help"});
   EXPECT_EQ(run.status, 0);
-  for (const char* option : {"--output", "--size", "--grid", "--help"}) {
+  for (const char* option : {"SCENE.3ds", "--output", "--size", "--view", "--y-up", "--grid", "--help"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   }
   EXPECT_TRUE(run.err.empty());
@@ -239,6 +283,128 @@ TEST_F(RenderToolTest, WritesAPngOfTheRequestedSizeAndPrintsItsPath) {
   EXPECT_EQ(image->width, 64);
   EXPECT_EQ(image->height, 48);
   ztDelete(ZT_TYPE_IMAGE, image);
+}
+
+// ---- The tool on 3DS scene files ----------------------------------------------------------
+
+// Writes bytes into a file.
+void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A box scene far from the origin and longer on x than on y and z: the tool must find it, not
+// look at the origin, and must fit its long side into the picture from every view.
+std::vector<uint8_t> BoxScene() {
+  const float x0 = 200.0f, x1 = 260.0f, y0 = -40.0f, y1 = -20.0f, z0 = 5.0f, z1 = 25.0f;
+  const std::vector<float> corners = {x0, y0, z0, x1, y0, z0, x1, y1, z0, x0, y1, z0,
+                                      x0, y0, z1, x1, y0, z1, x1, y1, z1, x0, y1, z1};
+  const std::vector<uint16_t> faces = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                                       1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
+  return orvex::test::Scene({orvex::test::MeshObject("Box", corners, faces)});
+}
+
+// Loads an image file written by the tool; null when it cannot be read.
+ztImageD* LoadImage(const fs::path& path) {
+  ztCreateImageParamsD params;
+  ztInitCreateImageParams(&params);
+  params.fileName = path.c_str();
+  params.addToDatabase = 0;
+  return ztCreateImageXt(&params);
+}
+
+// What a frame shows: pixels unlike the corner pixel (the background), inside and on the border.
+struct FrameContent {
+  int modelPixels = 0;   // pixels that differ from the background
+  int borderPixels = 0;  // of those, pixels on the outermost rows and columns
+};
+
+// Counts the pixels of an image that differ from its first pixel.
+FrameContent ContentOf(const ztImageD* image) {
+  FrameContent content;
+  const int bpp = image->bytesPerPixel;
+  const uint8_t* background = image->pixels;
+  for (int y = 0; y < image->height; ++y) {
+    for (int x = 0; x < image->width; ++x) {
+      const uint8_t* p = image->pixels + (static_cast<size_t>(y) * image->width + x) * bpp;
+      if (std::memcmp(p, background, std::min(bpp, 3)) == 0) continue;
+      content.modelPixels += 1;
+      if (x == 0 || y == 0 || x == image->width - 1 || y == image->height - 1) content.borderPixels += 1;
+    }
+  }
+  return content;
+}
+
+struct ViewCase {
+  std::vector<std::string> options;
+};
+
+TEST_F(RenderToolTest, RendersTheWholeSceneFileFromEveryView) {
+  const fs::path scene = dir_ / "box.3ds";
+  WriteFile(scene, BoxScene());
+  const ViewCase cases[] = {
+      {{}}, {{"--view", "front"}}, {{"--view", "side"}}, {{"--view", "top"}}, {{"--view", "iso", "--y-up"}},
+      {{"--view", "top", "--y-up"}},
+  };
+  constexpr int kWidth = 64;
+  constexpr int kHeight = 48;
+  constexpr int kMinModelShare = 20;  // the model covers at least 1/20 of the picture
+  for (const ViewCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    const fs::path output = dir_ / "box.png";
+    fs::remove(output);
+    std::vector<std::string> args = {scene.string(), "--size", "64x48", "--output", output.string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ToolRun run = RunTool(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, fs::absolute(output).string() + "\n");
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    ztImageD* image = LoadImage(output);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width, kWidth);
+    EXPECT_EQ(image->height, kHeight);
+    const FrameContent content = ContentOf(image);
+    EXPECT_GE(content.modelPixels, kWidth * kHeight / kMinModelShare) << "the model is in the picture";
+    EXPECT_EQ(content.borderPixels, 0) << "the whole model is in the picture";
+    ztDelete(ZT_TYPE_IMAGE, image);
+  }
+}
+
+TEST_F(RenderToolTest, BadSceneFilesFailWithOneLine) {
+  const fs::path output = dir_ / "frame.png";
+  const fs::path missing = dir_ / "missing.3ds";
+  const fs::path text = dir_ / "notes.3ds";
+  {
+    std::ofstream out(text);
+    out << "these are notes, not a scene\n";
+  }
+  const fs::path empty = dir_ / "empty.3ds";
+  WriteFile(empty, {});
+  const fs::path folder = dir_ / "folder.3ds";
+  fs::create_directories(folder);
+  const struct {
+    fs::path scene;
+    std::string reason;
+  } cases[] = {
+      {missing, "no such file " + missing.string()},
+      {text, text.string() + " is not a 3DS scene"},
+      {empty, empty.string() + " is not a 3DS scene"},
+      {folder, folder.string() + " is a folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene.string());
+    ExpectOneErrorLine(RunTool({c.scene.string(), "--size", "16x16", "--output", output.string()}), c.reason);
+    EXPECT_FALSE(fs::exists(output));
+  }
+}
+
+TEST_F(RenderToolTest, UnreadableSceneFileFailsWithOneLine) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  const fs::path scene = dir_ / "locked.3ds";
+  WriteFile(scene, BoxScene());
+  fs::permissions(scene, fs::perms::none);
+  ExpectOneErrorLine(RunTool({scene.string(), "--size", "16x16", "--output", (dir_ / "f.png").string()}),
+                     "cannot read " + scene.string());
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 // It opens an offscreen window (an EGL pbuffer: no display server is needed) with a rendering
 // context on it, creates an engine instance, builds the scene, draws one frame with ztRender,
 // reads the frame back into an image record and saves it through the library's image code.
-// Each scene source is one function; with no scene file on the command line the source is the
-// library's default 3D scene. Unless asked not to, the camera is then moved back to show the
-// whole scene (scene_view.h). See render_options.h for the command line.
+// Each scene source is one function: a 3DS file named on the command line, loaded into a fresh
+// world, or else the library's default 3D scene. Unless asked not to, the camera is then moved
+// back to show the whole scene from the chosen side (scene_view.h). See render_options.h for
+// the command line.
 #include "render_options.h"
 #include "scene_view.h"
 
@@ -26,6 +27,10 @@ constexpr int kExitFailure = 1;              // the frame could not be made or w
 constexpr float kDefaultSceneSpacing = 1.0f; // box centres one box side apart
 constexpr int kDefaultSceneFlags = 0;        // the empty world with everything in it
 constexpr unsigned kRenderFlags = 0u;        // no host render flags
+constexpr int kUnscrambled = 0;              // scene files are plain 3DS
+// A scene file gets the empty world with both lights moving with the camera: whatever side the
+// model is seen from, the light falls on that side.
+constexpr uint8_t kSceneFileWorldFlags = ZT_EMPTY_WORLD_FIRST_LIGHT_EYE | ZT_EMPTY_WORLD_SECOND_LIGHT_EYE;
 
 // Prints one error line and returns the exit status.
 int Fail(int status, const std::string& message) {
@@ -43,8 +48,64 @@ int BuildDefaultScene3D(ztEngineD* engine, const RenderOptions& options, std::st
   return result;
 }
 
+// Why a scene file cannot be opened: it is missing, a folder, or not readable.
+std::string CannotOpen(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) return "no such file " + path;
+  if (std::filesystem::is_directory(status)) return path + " is a folder, not a 3DS file";
+  return "cannot read " + path;
+}
+
+// The 3DS scene in options.sceneFile: a fresh world, an object node under its scene node that
+// receives the file's models, their normals and bounds computed and the camera placed on them.
+int BuildSceneFile(ztEngineD* engine, const RenderOptions& options, std::string* error) {
+  const std::string& path = options.sceneFile;
+  std::error_code ec;
+  // A folder opens for reading on Linux; it is refused by name before the loader sees it.
+  if (std::filesystem::is_directory(path, ec)) {
+    *error = CannotOpen(path);
+    return ZT_ERR_INVALID_ARG;
+  }
+  ztDefaultSceneResD made;
+  const int created = ztCreateEmptyWorld(engine, kSceneFileWorldFlags, &made);
+  if (created != ZT_OK || made.scene == nullptr) {
+    *error = "could not create a world (result " + std::to_string(created) + ")";
+    return created != ZT_OK ? created : ZT_ERR_ALLOC;
+  }
+  ztObjectNodeD* object = static_cast<ztObjectNodeD*>(ztNew(ZT_TYPE_OBJECT_NODE));
+  if (object == nullptr || ztAddResource(engine->database, object) != ZT_OK) {
+    if (object != nullptr) ztDelete(ZT_TYPE_OBJECT_NODE, object);
+    *error = "could not create an object node for the scene";
+    return ZT_ERR_ALLOC;
+  }
+  ztLinkNodes(made.scene, object);  // the database owns the node, the link owns nothing
+
+  ztStreamD* stream = ztStreamOpenFile(ZT_STREAM_READ, path.c_str());
+  if (stream == nullptr) {
+    *error = CannotOpen(path);
+    return ZT_ERR_INVALID_ARG;
+  }
+  const int loaded = ztLoadS(stream, object, kUnscrambled);
+  ztStreamClose(stream);
+  if (loaded == ZT_ERR_NOT_3DS) {
+    *error = path + " is not a 3DS scene";
+    return loaded;
+  }
+  if (loaded < 0) {
+    *error = "cannot load " + path + " (result " + std::to_string(loaded) + ")";
+    return loaded;
+  }
+  // A 3DS file stores no normals: without them the models would be lit as flat silhouettes.
+  ztComputeVertexNormalObjectNode(object);
+  ztComputeBoundingWorld(made.world, ZT_BOUNDING_ALL);
+  ztPlaceCameraFromBCube(made.camera, &made.world->bounds);
+  return ZT_OK;
+}
+
 // Builds the scene the options ask for into the engine instance.
 int BuildScene(ztEngineD* engine, const RenderOptions& options, std::string* error) {
+  if (!options.sceneFile.empty()) return BuildSceneFile(engine, options, error);
   return BuildDefaultScene3D(engine, options, error);
 }
 
@@ -112,7 +173,11 @@ int RenderToFile(const RenderOptions& options) {
   if (BuildScene(engine, options, &error) != ZT_OK) return Fail(kExitFailure, error);
   if (!options.sceneCamera && engine->world != nullptr) {
     const float aspect = static_cast<float>(options.width) / static_cast<float>(options.height);
-    orvex_render::FrameWorld(engine->world, engine->world->cameras.active, aspect);
+    // The default scene is y-up; a scene file is z-up unless the command line says otherwise.
+    const bool zUp = !options.sceneFile.empty() && !options.yUp;
+    const bool fitClipPlanes = !options.sceneFile.empty();
+    orvex_render::FrameWorldFrom(engine->world, engine->world->cameras.active, aspect,
+                                 orvex_render::ViewFor(options.view, zUp, fitClipPlanes));
   }
   ztRender(engine, kRenderFlags);
   glFinish();

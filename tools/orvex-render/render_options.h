@@ -17,30 +17,51 @@ inline constexpr int kMaxSide = 8192;                      // largest width or h
 inline constexpr int kDefaultGrid = 5;                     // default scene: (2 * 5 + 1)^3 = 1331 boxes
 inline constexpr int kMaxGrid = 20;                        // (2 * 20 + 1)^3 = 68921 boxes at most
 
+// Where the camera looks at the scene from, named after the usual modelling views.
+enum class ViewKind {
+  kIso,    // from the front, the right and above (the default)
+  kFront,  // from the front, level
+  kSide,   // from the right, level
+  kTop,    // straight down, the front at the bottom of the picture
+};
+
 // What the command line asks for.
 struct RenderOptions {
   std::string output = kDefaultOutput;  // the image file to write
+  std::string sceneFile;                 // the .3ds file to render; empty: the default 3D scene
   int width = kDefaultWidth;             // image width in pixels
   int height = kDefaultHeight;           // image height in pixels
   int grid = kDefaultGrid;               // grid size n of the default 3D scene
+  bool gridGiven = false;                // --grid was on the command line
+  ViewKind view = ViewKind::kIso;        // --view: the side the scene is seen from
+  bool yUp = false;                      // --y-up: the scene file's up axis is y, not z
   bool sceneCamera = false;              // --scene-camera: keep the camera the scene placed
   bool help = false;                     // --help: print the help text and stop
 };
 
 // The help text, for --help.
 inline std::string HelpText() {
-  return "usage: orvex-render [--output PATH] [--size WxH] [--grid N] [--scene-camera] [--help]\n"
+  return "usage: orvex-render [SCENE.3ds] [--output PATH] [--size WxH] [--view VIEW] [--y-up]\n"
+         "                    [--grid N] [--scene-camera] [--help]\n"
          "\n"
-         "Renders one frame of the default 3D scene (a lit cube grid of boxes in two materials)\n"
-         "offscreen, with no display needed, and writes it as a PNG image. The camera is moved\n"
-         "back to show every model of the scene.\n"
+         "Renders one frame of a scene offscreen, with no display needed, and writes it as a PNG\n"
+         "image. The scene is the 3DS file SCENE.3ds when one is given (its textures are looked\n"
+         "up as stored, then in the file's folder), else the default 3D scene (a lit cube grid\n"
+         "of boxes in two materials). The camera is moved back to show every model of the scene.\n"
          "\n"
+         "  SCENE.3ds      the 3DS scene file to render (a name starting with - goes after --)\n"
          "  --output PATH  image file to write (default orvex.png); the file name's extension\n"
          "                 chooses the format (.png, .jpg, .bmp, .tga), PNG without one\n"
          "  --size WxH     image size in pixels, each side 1 to 8192 (default 800x600)\n"
-         "  --grid N       the grid holds (2N+1)^3 boxes, N from 0 to 20 (default 5: 1331 boxes)\n"
-         "  --scene-camera keep the camera where the scene placed it (the default scene puts it\n"
-         "                 on the bounds of one box, inside the grid)\n"
+         "  --view VIEW    the side the scene is seen from: iso (the default: from the front, the\n"
+         "                 right and above), front, side (from the right) or top\n"
+         "  --y-up         the scene file's up axis is y; without it a 3DS scene is taken as\n"
+         "                 z-up, as 3DS scenes usually are (the default scene is always y-up)\n"
+         "  --grid N       default scene only: the grid holds (2N+1)^3 boxes, N from 0 to 20\n"
+         "                 (default 5: 1331 boxes)\n"
+         "  --scene-camera keep the camera where the scene placed it, on the scene's bounds,\n"
+         "                 looking down the z axis (the default scene puts it on the bounds of\n"
+         "                 one box, inside the grid); --view is then not used\n"
          "  --help         print this text and exit\n"
          "\n"
          "Prints the path of the image it wrote; on an error it prints one line on stderr and\n"
@@ -68,11 +89,52 @@ inline bool ParseSize(std::string_view text, int* width, int* height) {
   return true;
 }
 
+// Reads a view name; false for anything else.
+inline bool ParseView(std::string_view text, ViewKind* view) {
+  struct Named {
+    std::string_view name;
+    ViewKind kind;
+  };
+  static constexpr Named kViews[] = {
+      {"iso", ViewKind::kIso}, {"front", ViewKind::kFront}, {"side", ViewKind::kSide}, {"top", ViewKind::kTop}};
+  for (const Named& named : kViews) {
+    if (text == named.name) {
+      *view = named.kind;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Takes a positional argument as the scene file; false (with the reason) for a second one.
+inline bool TakeSceneFile(std::string_view arg, RenderOptions* options, std::string* error) {
+  if (!options->sceneFile.empty()) {
+    *error = "unexpected argument " + std::string(arg) + " (one scene file only, already given " +
+             options->sceneFile + ")";
+    return false;
+  }
+  options->sceneFile = std::string(arg);
+  return true;
+}
+
 // Parses the arguments after the program name into options. Returns true on success; on a bad
 // command line returns false with a one-line reason in error.
 inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions* options, std::string* error) {
+  bool optionsEnded = false;  // after "--" every argument is a scene file name
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
+    if (optionsEnded || !arg.starts_with("-") || arg == "-") {
+      if (arg.empty()) {
+        *error = "empty scene file name";
+        return false;
+      }
+      if (!TakeSceneFile(arg, options, error)) return false;
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
     std::string_view value;
     bool hasValue = false;
     const size_t equals = arg.find('=');
@@ -81,17 +143,16 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
       arg = arg.substr(0, equals);
       hasValue = true;
     }
-    if (arg == "--help" || arg == "-h" || arg == "--scene-camera") {
+    if (arg == "--help" || arg == "-h" || arg == "--scene-camera" || arg == "--y-up") {
       if (hasValue) {
         *error = std::string(arg) + " takes no value";
         return false;
       }
-      (arg == "--scene-camera" ? options->sceneCamera : options->help) = true;
+      (arg == "--scene-camera" ? options->sceneCamera : arg == "--y-up" ? options->yUp : options->help) = true;
       continue;
     }
-    if (arg != "--output" && arg != "-o" && arg != "--size" && arg != "--grid") {
-      *error = arg.starts_with("-") ? "unknown option " + std::string(arg)
-                                    : "unexpected argument " + std::string(arg) + " (scene files are not read yet)";
+    if (arg != "--output" && arg != "-o" && arg != "--size" && arg != "--grid" && arg != "--view") {
+      *error = "unknown option " + std::string(arg);
       return false;
     }
     if (!hasValue) {
@@ -113,6 +174,11 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
                  std::to_string(kMaxSide);
         return false;
       }
+    } else if (arg == "--view") {
+      if (!ParseView(value, &options->view)) {
+        *error = "bad view " + std::string(value) + ": expected iso, front, side or top";
+        return false;
+      }
     } else {
       int grid = 0;
       if (!ParseInt(value, &grid) || grid < 0 || grid > kMaxGrid) {
@@ -121,7 +187,12 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
         return false;
       }
       options->grid = grid;
+      options->gridGiven = true;
     }
+  }
+  if (options->gridGiven && !options->sceneFile.empty()) {
+    *error = "--grid applies to the default scene only, not to " + options->sceneFile;
+    return false;
   }
   return true;
 }

@@ -1,5 +1,6 @@
-// scene_view.h - where orvex-render puts the camera: in front of the whole world, seen a
-// little from above and from the right, far enough back that every model is in view.
+// scene_view.h - where orvex-render puts the camera: in front of the whole world, seen from
+// the side the command line names (by default a little from above and from the right), far
+// enough back that every model is in view. Scenes are y-up or z-up (3DS scenes usually are).
 //
 // A world's bounds are taken in each node's own coordinates (node transforms are not applied),
 // so for the default 3D scene they are those of a single box, and the camera that
@@ -7,6 +8,8 @@
 // scene itself from the models' bounds moved by the translations above them. Header-only so
 // that the reference-image test draws exactly what the tool draws.
 #pragma once
+
+#include "render_options.h"
 
 #include <Orvex.h>
 
@@ -16,15 +19,58 @@
 namespace orvex_render {
 
 inline constexpr int kMaxObjectDepth = 64;           // object nesting followed when framing
-inline constexpr float kViewDirection[3] = {0.9f, 0.7f, 1.0f};  // from the centre towards the eye
+inline constexpr float kViewDirection[3] = {0.9f, 0.7f, 1.0f};  // iso, y-up: from the centre towards the eye
 inline constexpr float kFrameMargin = 1.08f;         // a little room around the scene
 inline constexpr float kDegreesToRadians = 0.017453292f;
 inline constexpr int kBoxCorners = 8;
+inline constexpr float kNearShare = 0.5f;            // near plane: this share of the way to the scene's front
+inline constexpr float kMinNearShare = 0.001f;       // and never nearer than this share of the distance
+inline constexpr float kFarFactor = 2.0f;            // far plane: this many times the way to the scene's back
+inline constexpr float kPointSceneDistance = 1.0f;   // eye distance for a scene without extent
 
 // A plain 3-vector for the view arithmetic.
 struct Vec {
   float x, y, z;
 };
+
+// Where the eye stands, seen from the target, and which way is up in the picture.
+struct SceneView {
+  float back[3];         // from the target towards the eye (any length)
+  float up[3];           // the camera's up direction
+  bool fitClipPlanes;    // move the near and far planes to the framed scene
+};
+
+// A y-up direction in the same place of a z-up scene: y-up's up (+y) is z-up's +z, and y-up's
+// front (+z, towards the viewer of a front view) is z-up's -y.
+inline void YUpToZUp(const float in[3], float out[3]) {
+  out[0] = in[0];
+  out[1] = -in[2];
+  out[2] = in[1];
+}
+
+// The view of a kind for a y-up or a z-up scene; fitClipPlanes as asked.
+inline SceneView ViewFor(ViewKind kind, bool zUp, bool fitClipPlanes) {
+  // Each view as a y-up scene sees it: direction towards the eye, then the picture's up.
+  SceneView yUp{{kViewDirection[0], kViewDirection[1], kViewDirection[2]}, {0.0f, 1.0f, 0.0f}, fitClipPlanes};
+  switch (kind) {
+    case ViewKind::kIso:
+      break;
+    case ViewKind::kFront:
+      yUp = SceneView{{0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f}, fitClipPlanes};
+      break;
+    case ViewKind::kSide:
+      yUp = SceneView{{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, fitClipPlanes};
+      break;
+    case ViewKind::kTop:  // looking down, the scene's back at the top of the picture
+      yUp = SceneView{{0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, -1.0f}, fitClipPlanes};
+      break;
+  }
+  if (!zUp) return yUp;
+  SceneView z = yUp;
+  YUpToZUp(yUp.back, z.back);
+  YUpToZUp(yUp.up, z.up);
+  return z;
+}
 
 // The dot product of two vectors.
 inline float Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -77,10 +123,11 @@ inline void AddObject(SceneExtent* extent, const ztObjectNodeD* object, ztVector
   }
 }
 
-// Computes the world's bounds, then places the camera so that all of its models are in view
-// of a viewport with the given aspect ratio (width / height). Nothing for a null argument.
-inline void FrameWorld(ztWorldD* world, ztCameraD* camera, float aspect) {
-  if (world == nullptr || camera == nullptr) return;
+// Computes the world's bounds, then places the camera on the given view so that all of its
+// models are in view of a viewport with the given aspect ratio (width / height). False when
+// there is nothing to frame (no model, or a null argument); the camera is then not moved.
+inline bool FrameWorldFrom(ztWorldD* world, ztCameraD* camera, float aspect, const SceneView& view) {
+  if (world == nullptr || camera == nullptr) return false;
   ztComputeBoundingWorld(world, ZT_BOUNDING_ALL);
   SceneExtent extent;
   const ztVector3D origin = Translated(ztVector3D{0.0f, 0.0f, 0.0f}, world->transform);
@@ -90,7 +137,7 @@ inline void FrameWorld(ztWorldD* world, ztCameraD* camera, float aspect) {
       AddObject(&extent, object, offset, 0);
     }
   }
-  if (extent.empty) return;
+  if (extent.empty) return false;
 
   // Target the centre of the extent, then step back along the view direction until every
   // corner of the extent lies inside both the vertical and the horizontal field of view.
@@ -99,23 +146,40 @@ inline void FrameWorld(ztWorldD* world, ztCameraD* camera, float aspect) {
   cube.max = extent.max;
   ztPlaceCameraFromBCube(camera, &cube);
   const ztVector3D centre = camera->target;
-  const Vec back = Normalised(Vec{kViewDirection[0], kViewDirection[1], kViewDirection[2]});
-  const Vec right = Normalised(Cross(Vec{0.0f, 1.0f, 0.0f}, back));
+  const Vec back = Normalised(Vec{view.back[0], view.back[1], view.back[2]});
+  const Vec upHint{view.up[0], view.up[1], view.up[2]};
+  const Vec right = Normalised(Cross(upHint, back));
   const Vec up = Cross(back, right);
   const float tanVertical = std::tan(0.5f * camera->fieldOfView * kDegreesToRadians);
   const float tanHorizontal = tanVertical * aspect;
   float distance = 0.0f;
+  float nearest = 0.0f;   // how far the extent reaches towards the eye, from the centre
   for (int corner = 0; corner < kBoxCorners; ++corner) {
     const Vec q{((corner & 1) ? extent.max.x : extent.min.x) - centre.x,
                 ((corner & 2) ? extent.max.y : extent.min.y) - centre.y,
                 ((corner & 4) ? extent.max.z : extent.min.z) - centre.z};
     const float towardsEye = Dot(q, back);
+    nearest = std::max(nearest, towardsEye);
     distance = std::max(distance, towardsEye + std::fabs(Dot(q, right)) / tanHorizontal);
     distance = std::max(distance, towardsEye + std::fabs(Dot(q, up)) / tanVertical);
   }
   distance *= kFrameMargin;
+  if (!(distance > 0.0f)) distance = kPointSceneDistance;  // a scene of one point: any distance shows it
   camera->eye = ztVector3D{centre.x + back.x * distance, centre.y + back.y * distance, centre.z + back.z * distance};
   camera->realEye = camera->eye;
+  camera->up = ztVector3D{upHint.x, upHint.y, upHint.z};
+  camera->realUp = camera->up;
+  if (view.fitClipPlanes) {
+    // A small scene would be cut by the default near plane, a large one by the far plane.
+    camera->nearDistance = std::max((distance - nearest) * kNearShare, distance * kMinNearShare);
+    camera->farDistance = (distance + nearest) * kFarFactor;
+  }
+  return true;
+}
+
+// The default scene's framing: the iso view of a y-up scene, the clip planes kept.
+inline void FrameWorld(ztWorldD* world, ztCameraD* camera, float aspect) {
+  FrameWorldFrom(world, camera, aspect, ViewFor(ViewKind::kIso, false, false));
 }
 
 }  // namespace orvex_render
