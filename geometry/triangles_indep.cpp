@@ -218,5 +218,7 @@ ZT_API ztGroupFaceD* ztCreateGroupFace(int n) {
 // Appends a group face at the end of a list.
 ZT_API void ztAddGroupFace(ztGroupFaceListD* list, ztGroupFaceD* group) {
   if (list == nullptr || group == nullptr) return;
+  // Appending the list's own first or last group again would loop the list on itself.
+  if (group == list->first || group == list->last) return;
   orvex::ListAppend(list, group, &ztGroupFaceD::next, &ztGroupFaceD::prev);
 }

@@ -68,8 +68,12 @@ TEST_F(GroupFaces, AppendLinksInOrderAndClearsStaleLinks) {
 
   ztAddGroupFace(nullptr, g[0]);
   ztAddGroupFace(&list, nullptr);
+  ztAddGroupFace(&list, g[2]);  // the last one again: the list must not loop on itself
+  ztAddGroupFace(&list, g[0]);  // the first one again
   EXPECT_EQ(list.count, 3);
   EXPECT_EQ(list.last, g[2]);
+  EXPECT_EQ(g[2]->next, nullptr);
+  EXPECT_EQ(g[0]->prev, nullptr);
 
   orvex::DestroyGroupFaceList(&list, false);
   EXPECT_EQ(list.count, 0);
