@@ -91,8 +91,11 @@ inline void NormaliseAndScale(ztVector3D* v, float scale) {
 
 // ---- Model bodies -------------------------------------------------------------------------
 
-// Fills a model's geometry slot: kind, content and render callback. The old content is not freed.
-void SetGeometrySlot(ztModelNodeD* model, int kind, void* content, ztModelCallbackD render);
+// Fills a model's geometry slot with kind, content and render callback, making a fresh record
+// of contentType when content is null. Returns the content; null for a null model or when the
+// fresh record cannot be made (-120 reported, the slot keeps what it held). The old content
+// is not freed.
+void* AttachContent(ztModelNodeD* model, void* content, int contentType, int kind, ztModelCallbackD render);
 
 // ---- Normal and conversion parameters -----------------------------------------------------
 

@@ -15,14 +15,8 @@ namespace orvex {
 
 // Attaches a patch model to a model node as kind 700; a new record when none is given.
 ztPatchModelD* AttachPatchModel(ztModelNodeD* model, ztPatchModelD* patches) {
-  if (model == nullptr) return nullptr;
-  if (patches == nullptr) patches = static_cast<ztPatchModelD*>(ztNew(ZT_TYPE_PATCH_MODEL));
-  if (patches == nullptr) {
-    ztReturnError(ZT_ERR_ALLOC);
-    return nullptr;  // the slot keeps what it held
-  }
-  SetGeometrySlot(model, ZT_MODEL_PATCH, patches, DoNothingRender);
-  return patches;
+  return static_cast<ztPatchModelD*>(
+      AttachContent(model, patches, ZT_TYPE_PATCH_MODEL, ZT_MODEL_PATCH, DoNothingRender));
 }
 
 // The five arrays, then the mesh.

@@ -7,14 +7,8 @@ namespace orvex {
 
 // Attaches a strip to a model node as kind 300; a new strip when none is given.
 ztTriangleStripD* AttachTriangleStrip(ztModelNodeD* model, ztTriangleStripD* strip) {
-  if (model == nullptr) return nullptr;
-  if (strip == nullptr) strip = static_cast<ztTriangleStripD*>(ztNew(ZT_TYPE_TRIANGLE_STRIP));
-  if (strip == nullptr) {
-    ztReturnError(ZT_ERR_ALLOC);
-    return nullptr;  // the slot keeps what it held
-  }
-  SetGeometrySlot(model, ZT_MODEL_TRIANGLE_STRIP, strip, DoNothingRender);
-  return strip;
+  return static_cast<ztTriangleStripD*>(
+      AttachContent(model, strip, ZT_TYPE_TRIANGLE_STRIP, ZT_MODEL_TRIANGLE_STRIP, DoNothingRender));
 }
 
 // A fresh strip: empty, default normal parameters.

@@ -13,11 +13,18 @@ namespace orvex {
 
 // ---- Geometry slot and normal parameters --------------------------------------------------
 
-// Fills a model's geometry slot.
-void SetGeometrySlot(ztModelNodeD* model, int kind, void* content, ztModelCallbackD render) {
+// Fills a model's geometry slot, with a fresh record when no content is given.
+void* AttachContent(ztModelNodeD* model, void* content, int contentType, int kind, ztModelCallbackD render) {
+  if (model == nullptr) return nullptr;
+  if (content == nullptr) content = ztNew(contentType);
+  if (content == nullptr) {
+    ztReturnError(ZT_ERR_ALLOC);
+    return nullptr;  // the slot keeps what it held
+  }
   model->modelKind = kind;
   model->content = content;
   model->render = render;
+  return content;
 }
 
 // Normal-parameter defaults.
@@ -164,19 +171,12 @@ void TrianglesBoxRender(ztModelNodeD* model, unsigned) {
 
 // ---- Exported functions -------------------------------------------------------------------
 
-// Attaches a mesh to a model node as kind 100; a new mesh when none is given.
 namespace orvex {
 
 // Fills a model node's geometry slot with a mesh (a new one when null).
 ztTrianglesD* AttachTriangles(ztModelNodeD* model, ztTrianglesD* mesh) {
-  if (model == nullptr) return nullptr;
-  if (mesh == nullptr) mesh = static_cast<ztTrianglesD*>(ztNew(ZT_TYPE_TRIANGLES));
-  if (mesh == nullptr) {
-    ztReturnError(ZT_ERR_ALLOC);
-    return nullptr;  // the slot keeps what it held
-  }
-  orvex::SetGeometrySlot(model, ZT_MODEL_TRIANGLES, mesh, orvex::TrianglesBoxRender);
-  return mesh;
+  return static_cast<ztTrianglesD*>(
+      AttachContent(model, mesh, ZT_TYPE_TRIANGLES, ZT_MODEL_TRIANGLES, TrianglesBoxRender));
 }
 
 }  // namespace orvex

@@ -182,19 +182,12 @@ void TrianglesIndepRealRotate(ztTrianglesIndepD* r, const ztVector3D* angles) {
 
 // ---- Exported functions -------------------------------------------------------------------
 
-// Attaches independent triangles to a model node as kind 200; a new record when none is given.
 namespace orvex {
 
 // Fills a model node's geometry slot with independent triangles (new ones when null).
 ztTrianglesIndepD* AttachTrianglesIndep(ztModelNodeD* model, ztTrianglesIndepD* triangles) {
-  if (model == nullptr) return nullptr;
-  if (triangles == nullptr) triangles = static_cast<ztTrianglesIndepD*>(ztNew(ZT_TYPE_TRIANGLES_INDEP));
-  if (triangles == nullptr) {
-    ztReturnError(ZT_ERR_ALLOC);
-    return nullptr;  // the slot keeps what it held
-  }
-  orvex::SetGeometrySlot(model, ZT_MODEL_TRIANGLES_INDEP, triangles, orvex::TrianglesIndepRender);
-  return triangles;
+  return static_cast<ztTrianglesIndepD*>(AttachContent(model, triangles, ZT_TYPE_TRIANGLES_INDEP,
+                                                       ZT_MODEL_TRIANGLES_INDEP, TrianglesIndepRender));
 }
 
 }  // namespace orvex
