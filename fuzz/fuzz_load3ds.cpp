@@ -6,6 +6,7 @@
 // Any crash, sanitizer report, hang, mesh index outside its array or library block that
 // outlives the instance is a finding.
 #include "core/core.h"
+#include "tests/support/mesa_pin.h"
 
 #include <unistd.h>
 
@@ -93,16 +94,9 @@ void EndRun() {
 
 }  // namespace
 
-// Leaks that lie wholly inside Mesa's OpenGL stack and fontconfig (made once by the context,
-// kept by those libraries until the process ends), never the library's own blocks: the same
-// list as the test suite's suppressions.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libgallium\nleak:swrast_dri.so\nleak:libLLVM\n"
-         "leak:libglapi.so\nleak:libEGL.so\nleak:libGLdispatch.so\nleak:libOpenGL.so\nleak:libfontconfig.so\n";
-}
-
 // One offscreen context for the whole run, and the folder with the images seeds name.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  orvex_test::PrepareMesaForLeakChecks();
   g_window = ztCreateOffscreenWindow(64, 64);
   g_context = new CZentraOgl();
   const int made = g_context->CreateContext(g_window, nullptr);
@@ -110,8 +104,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::fprintf(stderr, "fuzz_load3ds: no offscreen context (%d)\n", made);
     std::abort();
   }
-  char pattern[] = "/tmp/orvex-fuzz-3ds-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) std::abort();
+  // The run's folder lies under ORVEX_FUZZ_WORK when it is set (the build folder, cleaned
+  // at each start), so that a killed run leaves nothing in the system's temporary folder.
+  const char* work = std::getenv("ORVEX_FUZZ_WORK");
+  std::string pattern = std::string(work != nullptr && *work != '\0' ? work : "/tmp") + "/orvex-fuzz-3ds-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) std::abort();
   g_folder = pattern;
   WriteImage("wall.ppm", 4, 255, 0, 0);
   WriteImage("mask.ppm", 4, 100, 100, 100);
