@@ -1,32 +1,59 @@
 // resource_deps.cpp - what the database follows when it removes records: the camera's use
 // count, and the resources one record depends on (a texture's image, a font's texture, an
-// object's children) for recursive removal.
+// object's children) for recursive removal, which a cycle of links cannot lead astray.
 #include "core/resource_deps.h"
 
+#include "core/list.h"
+#include "core/node_depth.h"
+
 namespace {
+
+// One object node whose subtree is being removed, and the one whose removal reached it.
+struct RemovalFrame {
+  const ztObjectNodeD* object;
+  const RemovalFrame* up;
+};
+
+const RemovalFrame* g_removing = nullptr;  // innermost object being removed with its subtree
+int g_removalDepth = 0;                    // object nodes being removed, one inside the other
+
+// True when the object is one whose subtree removal is under way (O(depth)): a cycle of links
+// leads back to it, and it must not be deleted under the removal that is still reading it.
+bool BeingRemoved(const ztObjectNodeD* object) {
+  for (const RemovalFrame* f = g_removing; f != nullptr; f = f->up) {
+    if (f->object == object) return true;
+  }
+  return false;
+}
 
 // Removes a dependant resource when there is one.
 void RemoveIfSet(ztDataBaseD* db, void* dependant, unsigned flags) {
   if (dependant != nullptr) ztSubResourceRecurse(db, dependant, flags);
 }
 
-// Child objects, then models, each removed with its own dependants. The next pointer is read
-// before the node goes, since removal deletes it.
+// Child objects, then models, each removed with its own dependants. The object's lists are
+// emptied first, and each child loses its links before it goes: a child outside the database
+// stays, free to be linked again, and one reached again through a cycle finds nothing to follow.
 void RemoveObjectSubtree(ztDataBaseD* db, ztObjectNodeD* object, unsigned flags) {
-  int left = object->objects.count;
-  for (ztObjectNodeD* c = object->objects.first; c != nullptr && left-- > 0;) {
-    ztObjectNodeD* next = c->next;
-    ztSubResourceRecurse(db, c, flags);
-    c = next;
-  }
+  const orvex::NodeDepthLevel level(g_removalDepth);
+  if (!level.Entered()) return;
+  const RemovalFrame frame{object, g_removing};
+  g_removing = &frame;
+  const ztObjectListD objects = object->objects;
+  const ztModelListD models = object->models;
   object->objects = ztObjectListD{0, nullptr, nullptr};
-  left = object->models.count;
-  for (ztModelNodeD* m = object->models.first; m != nullptr && left-- > 0;) {
-    ztModelNodeD* next = m->next;
-    ztSubResourceRecurse(db, m, flags);
-    m = next;
-  }
   object->models = ztModelListD{0, nullptr, nullptr};
+  orvex::ListForEach(objects, &ztObjectNodeD::next, [&](ztObjectNodeD* c) {
+    c->next = nullptr;
+    c->previous = nullptr;
+    if (!BeingRemoved(c)) ztSubResourceRecurse(db, c, flags);
+  });
+  orvex::ListForEach(models, &ztModelNodeD::next, [&](ztModelNodeD* m) {
+    m->next = nullptr;
+    m->previous = nullptr;
+    ztSubResourceRecurse(db, m, flags);
+  });
+  g_removing = frame.up;
 }
 
 }  // namespace

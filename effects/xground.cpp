@@ -97,18 +97,10 @@ bool AddToCurrentDatabase(ztXGroundD* g) {
 
 // ---- Lists --------------------------------------------------------------------------------
 
-// True when the ground is one of the list's elements (walks at most count elements).
-bool InList(const ztXGroundListD* list, const ztXGroundD* ground) {
-  const ztXGroundD* g = list->first;
-  for (int i = 0; g != nullptr && i < list->count; ++i, g = g->next) {
-    if (g == ground) return true;
-  }
-  return false;
-}
-
 // True when a ground is linked into some list: it has a neighbour, or it is in this one.
 bool Listed(const ztXGroundListD* list, const ztXGroundD* ground) {
-  return ground->next != nullptr || ground->previous != nullptr || InList(list, ground);
+  return ground->next != nullptr || ground->previous != nullptr ||
+         orvex::ListHolds(list, ground, &ztXGroundD::next, &ztXGroundD::previous);
 }
 
 }  // namespace
@@ -150,8 +142,5 @@ ZT_API void ztAddXGround(ztXGroundListD* list, ztXGroundD* ground) {
 
 // Unlinks a ground of the list; a ground elsewhere is refused so the list stays whole.
 ZT_API int ztSubXGround(ztXGroundListD* list, ztXGroundD* ground) {
-  if (list == nullptr || ground == nullptr || list->count < 1 || !InList(list, ground)) {
-    return ztReturnError(ZT_ERR_INVALID_ARG);
-  }
   return orvex::ListRemove(list, ground, &ztXGroundD::next, &ztXGroundD::previous);
 }

@@ -208,10 +208,8 @@ ZT_API ztGroupFaceD* ztCreateGroupFace(int n) {
   return group;
 }
 
-// Appends a group face at the end of a list.
+// Appends a group face at the end of a list; a group the list holds already (first, middle or
+// last) is refused, since appending it again would loop the list and count it twice.
 ZT_API void ztAddGroupFace(ztGroupFaceListD* list, ztGroupFaceD* group) {
-  if (list == nullptr || group == nullptr) return;
-  // Appending the list's own first or last group again would loop the list on itself.
-  if (group == list->first || group == list->last) return;
   orvex::ListAppend(list, group, &ztGroupFaceD::next, &ztGroupFaceD::prev);
 }

@@ -1652,7 +1652,7 @@ ZT_API ztTrianglesD* ztAddTrianglesToModel(ztNodeBodyD* model, ztTrianglesD* mes
 ZT_API ztTrianglesIndepD* ztAddTrianglesIndepToModel(ztNodeBodyD* model, ztTrianglesIndepD* triangles);
 /* A new zeroed group face with room for n face indices (count 0 when n < 1 or that array failed); null on failure. */
 ZT_API ztGroupFaceD* ztCreateGroupFace(int n);
-/* Appends a group face to a list, which takes ownership of it; nothing for null arguments. */
+/* Appends a group face to a list, which takes ownership of it; nothing for null or a group already in it. */
 ZT_API void ztAddGroupFace(ztGroupFaceListD* list, ztGroupFaceD* group);
 /* Writes the primitive parameter defaults; nothing for null. */
 ZT_API void ztInitPrimitiveParams(ztPrimitiveParamsD* p);
@@ -2851,11 +2851,13 @@ ZT_API void* ztCreateNode(int type);
 
 /* Node links. */
 
-/* Links child under parent by the rule of their type pair: 1, or -100. */
+/* Links child under parent by the rule of their type pair: 1, or -100 (also for a child already in the
+   parent's list, or an object node under itself or one of its descendants). */
 ZT_API int ztLinkNodesXt(void* parent, void* child, unsigned flags);
 /* ztLinkNodesXt with no flags. */
 ZT_API int ztLinkNodes(void* parent, void* child);
-/* Unlinks a camera from a world or an object from a scene: 1, or -100 for any other pair. */
+/* Unlinks a camera from a world or an object from a scene: 1, or -100 for any other pair or a child
+   that is not in that parent's list. */
 ZT_API int ztUnLinkNodesXt(void* parent, void* child, unsigned flags);
 /* ztUnLinkNodesXt with no flags. */
 ZT_API int ztUnLinkNodes(void* parent, void* child);

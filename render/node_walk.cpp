@@ -64,8 +64,8 @@ void RenderObject(ztZentraControlerD* c, ztObjectNodeD* o, unsigned flags) {
   if (BlendedPass(flags) && o->transparentCount < 1) return;
   // Objects linked into a cycle (directly or through a particle system's attached objects)
   // would otherwise be drawn without end.
-  if (g_objectDepth >= orvex::kMaxNodeDepth) return;
-  ++g_objectDepth;
+  const orvex::NodeDepthLevel level(g_objectDepth);
+  if (!level.Entered()) return;
   ztMaterialD* m0 = c->currentMaterial;
   if (Drawable(o->body)) {
     EnterNode(o->body, o->fog);
@@ -79,7 +79,6 @@ void RenderObject(ztZentraControlerD* c, ztObjectNodeD* o, unsigned flags) {
     LeaveNode(o->body, o->fog);
   }
   c->currentMaterial = m0;
-  --g_objectDepth;
 }
 
 }  // namespace

@@ -5,13 +5,12 @@
 #pragma once
 
 #include "core/core.h"
+#include "core/node_depth.h"
 
 namespace orvex {
 
 // ---- Materials and passes -----------------------------------------------------------------
 
-// True when pass is one of the elements of the list (walks at most head->count elements).
-bool PassInList(const ztOsrListD* head, const ztOsrD* pass);
 // Frees every pass of a list (each through its destructor) and leaves the head empty.
 void ReleasePasses(ztOsrListD* head);
 
@@ -32,10 +31,6 @@ void UnBindFog(const ztFogD* fog);
 void RenderBoundingBox(const ztNodeBodyD* body);
 
 // ---- Frame --------------------------------------------------------------------------------
-
-// Object nodes drawn or counted one inside the other at most: deeper nesting (only a cycle of
-// links gets there) is skipped.
-inline constexpr int kMaxNodeDepth = 1024;
 
 // Recomputes the transparent flag of every material of the current engine instance from
 // its first pass (a material without passes keeps its flag).

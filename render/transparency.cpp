@@ -81,8 +81,8 @@ void CountModel(ztZentraControlerD* c, ztModelNodeD* n) {
 void CountObject(ztZentraControlerD* c, ztObjectNodeD* o) {
   o->transparentCount = 0;
   // A cycle of links would otherwise be counted without end.
-  if (g_objectDepth >= orvex::kMaxNodeDepth) return;
-  ++g_objectDepth;
+  const orvex::NodeDepthLevel level(g_objectDepth);
+  if (!level.Entered()) return;
   ztMaterialD* m0 = c->currentMaterial;
   c->currentMaterial = o->body.material != nullptr ? o->body.material : m0;
   ztObjectNodeD* child = o->objects.first;
@@ -104,7 +104,6 @@ void CountObject(ztZentraControlerD* c, ztObjectNodeD* o) {
     o->transparentCount = AddCount(o->transparentCount, n->transparentCount);
   }
   c->currentMaterial = m0;
-  --g_objectDepth;
 }
 
 // Counts a scene node: the sum of its objects' counts, in its material.

@@ -6,11 +6,16 @@
 #include "scene/hierarchy_kinds.h"
 #include "scene/scene.h"
 
+#include "core/list.h"
+#include "core/node_depth.h"
+
 #include <cmath>
 
 namespace {
 
 constexpr float kHalf = 0.5f;  // half of a box's diagonal gives the sphere
+
+int g_objectDepth = 0;  // object nodes being walked downwards, one inside the other
 
 // ---- Centres ------------------------------------------------------------------------------
 
@@ -35,8 +40,12 @@ void DivideCentre(ztBoundsD* bounds, int count) {
 void MeanObjectCentre(ztObjectNodeD* o) {
   ztBoundsD sum{};
   int count = 0;
-  for (ztObjectNodeD* c = o->objects.first; c != nullptr; c = c->next, ++count) AddCentre(&sum, &c->body.bounds);
-  for (ztModelNodeD* m = o->models.first; m != nullptr; m = m->next, ++count) AddCentre(&sum, &m->body.bounds);
+  const auto add = [&](auto* child) {
+    AddCentre(&sum, &child->body.bounds);
+    ++count;
+  };
+  orvex::ListForEach(o->objects, &ztObjectNodeD::next, add);
+  orvex::ListForEach(o->models, &ztModelNodeD::next, add);
   if (count < 1) return;
   DivideCentre(&sum, count);
   o->body.bounds.center = sum.center;
@@ -46,7 +55,10 @@ void MeanObjectCentre(ztObjectNodeD* o) {
 void MeanSceneCentre(ztSceneNodeD* s) {
   ztBoundsD sum{};
   int count = 0;
-  for (ztObjectNodeD* o = s->objects.first; o != nullptr; o = o->next, ++count) AddCentre(&sum, &o->body.bounds);
+  orvex::ListForEach(s->objects, &ztObjectNodeD::next, [&](ztObjectNodeD* o) {
+    AddCentre(&sum, &o->body.bounds);
+    ++count;
+  });
   if (count < 1) return;
   DivideCentre(&sum, count);
   s->body.bounds.center = sum.center;
@@ -56,7 +68,10 @@ void MeanSceneCentre(ztSceneNodeD* s) {
 void MeanWorldCentre(ztWorldD* w) {
   ztBoundsD sum{};
   int count = 0;
-  for (ztSceneNodeD* s = w->scenes.first; s != nullptr; s = s->next, ++count) AddCentre(&sum, &s->body.bounds);
+  orvex::ListForEach(w->scenes, &ztSceneNodeD::next, [&](ztSceneNodeD* s) {
+    AddCentre(&sum, &s->body.bounds);
+    ++count;
+  });
   if (count < 1) return;
   DivideCentre(&sum, count);
   w->bounds.center = sum.center;
@@ -70,21 +85,28 @@ void ModelBounds(ztModelNodeD* m) {
   if (ops != nullptr && ops->bounds != nullptr && m->content != nullptr) ops->bounds(m->content, &m->body.bounds);
 }
 
+// Merges a child's box and centre into its parent's running box and centre sum.
+void MergeChild(ztBoundsD* parent, const ztBoundsD* child, int* count) {
+  orvex::MergeBounds(parent, child);
+  AddCentre(parent, child);
+  ++*count;
+}
+
 // An object's box from its child objects (their subtrees first) and its models.
 void ObjectSubtreeBounds(ztObjectNodeD* o) {
+  const orvex::NodeDepthLevel level(g_objectDepth);
+  if (!level.Entered()) return;
   ztBoundsD* b = &o->body.bounds;
   orvex::ResetBounds(b);
   int count = 0;
-  for (ztObjectNodeD* c = o->objects.first; c != nullptr; c = c->next, ++count) {
+  orvex::ListForEach(o->objects, &ztObjectNodeD::next, [&](ztObjectNodeD* c) {
     ObjectSubtreeBounds(c);
-    orvex::MergeBounds(b, &c->body.bounds);
-    AddCentre(b, &c->body.bounds);
-  }
-  for (ztModelNodeD* m = o->models.first; m != nullptr; m = m->next, ++count) {
+    MergeChild(b, &c->body.bounds, &count);
+  });
+  orvex::ListForEach(o->models, &ztModelNodeD::next, [&](ztModelNodeD* m) {
     ModelBounds(m);
-    orvex::MergeBounds(b, &m->body.bounds);
-    AddCentre(b, &m->body.bounds);
-  }
+    MergeChild(b, &m->body.bounds, &count);
+  });
   DivideCentre(b, count);
 }
 
@@ -93,11 +115,10 @@ void SceneSubtreeBounds(ztSceneNodeD* s) {
   ztBoundsD* b = &s->body.bounds;
   orvex::ResetBounds(b);
   int count = 0;
-  for (ztObjectNodeD* o = s->objects.first; o != nullptr; o = o->next, ++count) {
+  orvex::ListForEach(s->objects, &ztObjectNodeD::next, [&](ztObjectNodeD* o) {
     ObjectSubtreeBounds(o);
-    orvex::MergeBounds(b, &o->body.bounds);
-    AddCentre(b, &o->body.bounds);
-  }
+    MergeChild(b, &o->body.bounds, &count);
+  });
   DivideCentre(b, count);
 }
 
@@ -105,11 +126,10 @@ void SceneSubtreeBounds(ztSceneNodeD* s) {
 void WorldBounds(ztWorldD* w) {
   orvex::ResetBounds(&w->bounds);
   int count = 0;
-  for (ztSceneNodeD* s = w->scenes.first; s != nullptr; s = s->next, ++count) {
+  orvex::ListForEach(w->scenes, &ztSceneNodeD::next, [&](ztSceneNodeD* s) {
     SceneSubtreeBounds(s);
-    orvex::MergeBounds(&w->bounds, &s->body.bounds);
-    AddCentre(&w->bounds, &s->body.bounds);
-  }
+    MergeChild(&w->bounds, &s->body.bounds, &count);
+  });
   DivideCentre(&w->bounds, count);
 }
 
@@ -117,14 +137,17 @@ void WorldBounds(ztWorldD* w) {
 
 // Spheres of an object's child objects, its models, then its own.
 void ObjectSubtreeSpheres(ztObjectNodeD* o) {
-  for (ztObjectNodeD* c = o->objects.first; c != nullptr; c = c->next) ObjectSubtreeSpheres(c);
-  for (ztModelNodeD* m = o->models.first; m != nullptr; m = m->next) orvex::SphereFromBounds(&m->body.sphere, &m->body.bounds);
+  const orvex::NodeDepthLevel level(g_objectDepth);
+  if (!level.Entered()) return;
+  orvex::ListForEach(o->objects, &ztObjectNodeD::next, ObjectSubtreeSpheres);
+  orvex::ListForEach(o->models, &ztModelNodeD::next,
+                     [](ztModelNodeD* m) { orvex::SphereFromBounds(&m->body.sphere, &m->body.bounds); });
   orvex::SphereFromBounds(&o->body.sphere, &o->body.bounds);
 }
 
 // Spheres of a scene's objects' subtrees, then its own.
 void SceneSubtreeSpheres(ztSceneNodeD* s) {
-  for (ztObjectNodeD* o = s->objects.first; o != nullptr; o = o->next) ObjectSubtreeSpheres(o);
+  orvex::ListForEach(s->objects, &ztObjectNodeD::next, ObjectSubtreeSpheres);
   orvex::SphereFromBounds(&s->body.sphere, &s->body.bounds);
 }
 
@@ -149,10 +172,11 @@ void PropagateFromScene(ztSceneNodeD* s, unsigned flags) {
 // become the means of their children's (bounds), the object's sphere is refreshed (spheres),
 // and the walk continues from the parent object; a parent scene ends the walk there. Running
 // a level's work once gives the state that running it again would: merges, means and spheres
-// reach the same values the second time.
+// reach the same values the second time. Parent links that loop (set by a host) end the walk
+// at the depth bound.
 void PropagateFromObject(ztObjectNodeD* o, unsigned flags) {
   if ((flags & (ZT_BOUNDING_BOUNDS | ZT_BOUNDING_SPHERES)) == 0) return;
-  while (o != nullptr) {
+  for (int level = 0; o != nullptr && level < orvex::kMaxNodeDepth; ++level) {
     ztObjectNodeD* parent = o->parentObject;
     ztSceneNodeD* scene = o->parentScene;
     if ((flags & ZT_BOUNDING_BOUNDS) != 0) {
@@ -213,7 +237,7 @@ ZT_API void ztComputeBoundingWorld(ztWorldD* w, unsigned flags) {
   if (w == nullptr) return;
   if ((flags & ZT_BOUNDING_BOUNDS) != 0) WorldBounds(w);
   if ((flags & ZT_BOUNDING_SPHERES) != 0) {
-    for (ztSceneNodeD* s = w->scenes.first; s != nullptr; s = s->next) SceneSubtreeSpheres(s);
+    orvex::ListForEach(w->scenes, &ztSceneNodeD::next, SceneSubtreeSpheres);
     orvex::SphereFromBounds(&w->sphere, &w->bounds);
   }
 }

@@ -6,6 +6,9 @@
 #include "scene/hierarchy_kinds.h"
 #include "scene/scene.h"
 
+#include "core/list.h"
+#include "core/node_depth.h"
+
 namespace {
 
 // One model-level operation with its vector argument (unused by the normals).
@@ -13,20 +16,24 @@ using ModelVisit = void (*)(ztModelNodeD* m, const ztVector3D* v);
 
 // ---- Walks --------------------------------------------------------------------------------
 
+int g_objectDepth = 0;  // object nodes being walked, one inside the other
+
 // Visits every model under an object: child objects' subtrees first, then its own models.
 void WalkObject(ztObjectNodeD* o, ModelVisit visit, const ztVector3D* v) {
-  for (ztObjectNodeD* c = o->objects.first; c != nullptr; c = c->next) WalkObject(c, visit, v);
-  for (ztModelNodeD* m = o->models.first; m != nullptr; m = m->next) visit(m, v);
+  const orvex::NodeDepthLevel level(g_objectDepth);
+  if (!level.Entered()) return;
+  orvex::ListForEach(o->objects, &ztObjectNodeD::next, [&](ztObjectNodeD* c) { WalkObject(c, visit, v); });
+  orvex::ListForEach(o->models, &ztModelNodeD::next, [&](ztModelNodeD* m) { visit(m, v); });
 }
 
 // Visits every model under a scene.
 void WalkScene(ztSceneNodeD* s, ModelVisit visit, const ztVector3D* v) {
-  for (ztObjectNodeD* o = s->objects.first; o != nullptr; o = o->next) WalkObject(o, visit, v);
+  orvex::ListForEach(s->objects, &ztObjectNodeD::next, [&](ztObjectNodeD* o) { WalkObject(o, visit, v); });
 }
 
 // Visits every model under a world.
 void WalkWorld(ztWorldD* w, ModelVisit visit, const ztVector3D* v) {
-  for (ztSceneNodeD* s = w->scenes.first; s != nullptr; s = s->next) WalkScene(s, visit, v);
+  orvex::ListForEach(w->scenes, &ztSceneNodeD::next, [&](ztSceneNodeD* s) { WalkScene(s, visit, v); });
 }
 
 // ---- Model leaves -------------------------------------------------------------------------
@@ -127,7 +134,7 @@ ZT_API void ztRealMoveModelNode(ztModelNodeD* m, const ztVector3D* offset) {
 // Every position under a world, scene by scene.
 ZT_API void ztRealScaleWorld(ztWorldD* w, const ztVector3D* factors) {
   if (w == nullptr || factors == nullptr) return;
-  for (ztSceneNodeD* s = w->scenes.first; s != nullptr; s = s->next) orvex::RealScaleSceneNode(s, factors);
+  orvex::ListForEach(w->scenes, &ztSceneNodeD::next, [&](ztSceneNodeD* s) { orvex::RealScaleSceneNode(s, factors); });
 }
 
 // Every position under an object node.

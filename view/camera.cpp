@@ -73,19 +73,14 @@ void ResetCameraNavigation(ztCameraD* camera) {
 
 // ---- Exported functions -------------------------------------------------------------------
 
-// Appends a camera at the end of a camera list.
+// Appends a camera at the end of a camera list; a camera the list holds already stays where it is.
 ZT_API void ztAddCamera(ztCameraListD* list, ztCameraD* camera) {
-  if (list == nullptr || camera == nullptr) return;
-  // A second append of the same camera would close the list into a cycle.
-  if (orvex::InList(list, camera, &ztCameraD::next)) return;
   orvex::ListAppend(list, camera, &ztCameraD::next, &ztCameraD::previous);
 }
 
-// Takes a camera out of a camera list; the last one out clears the active camera too.
+// Takes a camera out of a camera list (-100 for one it does not hold); the last one out
+// clears the active camera too.
 ZT_API int ztSubCamera(ztCameraListD* list, ztCameraD* camera) {
-  if (list == nullptr || camera == nullptr || list->count < 1) return ztReturnError(ZT_ERR_INVALID_ARG);
-  // Unlinking a camera this list does not hold would corrupt the list (or another one).
-  if (!orvex::InList(list, camera, &ztCameraD::next)) return ztReturnError(ZT_ERR_INVALID_ARG);
   int result = orvex::ListRemove(list, camera, &ztCameraD::next, &ztCameraD::previous);
   if (result != ZT_OK) return result;
   if (list->count == 0) list->active = nullptr;

@@ -6,18 +6,12 @@
 
 // ---- Exported functions -------------------------------------------------------------------
 
-// Appends a light at the end of a light list.
+// Appends a light at the end of a light list; a light the list holds already stays where it is.
 ZT_API void ztAddLight(ztLightListD* list, ztLightD* light) {
-  if (list == nullptr || light == nullptr) return;
-  // A second append of the same light would close the list into a cycle.
-  if (orvex::InList(list, light, &ztLightD::next)) return;
   orvex::ListAppend(list, light, &ztLightD::next, &ztLightD::previous);
 }
 
-// Takes a light out of a light list.
+// Takes a light out of a light list; -100 for a light the list does not hold.
 ZT_API int ztSubLight(ztLightListD* list, ztLightD* light) {
-  if (list == nullptr || light == nullptr || list->count < 1) return ztReturnError(ZT_ERR_INVALID_ARG);
-  // Unlinking a light this list does not hold would corrupt the list (or another one).
-  if (!orvex::InList(list, light, &ztLightD::next)) return ztReturnError(ZT_ERR_INVALID_ARG);
   return orvex::ListRemove(list, light, &ztLightD::next, &ztLightD::previous);
 }

@@ -1,7 +1,6 @@
-// view.h - internal interface of the view subsystem: the bounded membership test shared by
-// the camera, light and viewport lists, the camera's navigation reset, the projection and
-// view placement that the frame renderer and picking issue for a camera, and the light
-// set-up and tear-down around a node.
+// view.h - internal interface of the view subsystem: the camera's navigation reset, the
+// projection and view placement that the frame renderer and picking issue for a camera, and
+// the light set-up and tear-down around a node.
 #pragma once
 
 #include "core/core.h"
@@ -10,18 +9,6 @@ namespace orvex {
 
 // Elements of a 4x4 matrix.
 inline constexpr int kMatrixElements = 16;
-
-// True when elem is one of the elements of the list (walks at most head->count elements, so
-// a damaged list cannot make it loop).
-template <class Head, class T>
-bool InList(const Head* head, const T* elem, T* T::*next) {
-  const T* p = head->first;
-  for (int i = 0; p != nullptr && i < head->count; ++i) {
-    if (p == elem) return true;
-    p = p->*next;
-  }
-  return false;
-}
 
 // Navigation transform to its initial state and the rotation matrix to identity.
 void ResetCameraNavigation(ztCameraD* camera);

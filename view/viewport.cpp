@@ -37,9 +37,9 @@ float PercentOf(int pixels, int mainSize, float old) {
   return static_cast<float>(static_cast<double>(pixels) / mainSize * kPercentScale);
 }
 
-// True when vp is in the list (walk bounded by the count).
+// True when vp is in the list (the list module's membership test).
 bool Holds(const ztViewPortListD* list, const ztViewPortD* vp) {
-  return orvex::InList(list, vp, &ztViewPortD::next);
+  return orvex::ListHolds(list, vp, &ztViewPortD::next, &ztViewPortD::previous);
 }
 
 // Links vp (in no list) after a member of the list.
@@ -102,10 +102,8 @@ ZT_API void ztSetWindowsMainCoord(ztViewPortListD* list, int width, int height) 
 
 // Appends a viewport with the next order value and derives its rectangle by mode.
 ZT_API void ztVPAdd(ztViewPortListD* list, ztViewPortD* vp, int mode) {
-  if (list == nullptr || vp == nullptr) return;
-  // A second append of the same viewport would close the list into a cycle.
-  if (Holds(list, vp)) return;
-  orvex::ListAppend(list, vp, &ztViewPortD::next, &ztViewPortD::previous);
+  // A viewport the list holds already keeps its place and its order.
+  if (orvex::ListAppend(list, vp, &ztViewPortD::next, &ztViewPortD::previous) != ZT_OK) return;
   vp->owningList = list;
   vp->order = static_cast<float>(list->orderCounter);
   list->orderCounter = Incremented(list->orderCounter);
@@ -116,8 +114,6 @@ ZT_API void ztVPAdd(ztViewPortListD* list, ztViewPortD* vp, int mode) {
 ZT_API int ztVPSub(ztViewPortListD* list, ztViewPortD* vp) {
   if (list == nullptr || vp == nullptr) return ztReturnError(ZT_ERR_INVALID_ARG);
   if (list->count < 1) return ZT_OK;
-  // Unlinking a viewport this list does not hold would corrupt the list (or another one).
-  if (!Holds(list, vp)) return ztReturnError(ZT_ERR_INVALID_ARG);
   int result = orvex::ListRemove(list, vp, &ztViewPortD::next, &ztViewPortD::previous);
   if (result != ZT_OK) return result;
   // A removed viewport is no longer anyone's current one: the host may delete it next.

@@ -142,6 +142,38 @@ TEST_F(DatabaseTest, RecursiveRemovalOfAnObjectTakesItsSubtree) {
   EXPECT_EQ(db_->total, 1);
 }
 
+// Lists that a host rewired into a cycle (a under b under a) are removed once each: the
+// removal neither follows the cycle without end nor deletes a node it is still reading.
+TEST_F(DatabaseTest, RecursiveRemovalEndsAtACycleOfLinks) {
+  ztObjectNodeD* a = static_cast<ztObjectNodeD*>(Add(ZT_TYPE_OBJECT_NODE));
+  ztObjectNodeD* b = static_cast<ztObjectNodeD*>(Add(ZT_TYPE_OBJECT_NODE));
+  ASSERT_EQ(ztLinkNodes(a, b), ZT_OK);
+  ASSERT_EQ(ztLinkNodes(b, Add(ZT_TYPE_MODEL_NODE)), ZT_OK);
+  b->objects = ztObjectListD{1, a, a};
+  EXPECT_EQ(ztSubResourceRecurse(db_, a, 0), ZT_OK);
+  EXPECT_EQ(db_->total, 0);
+}
+
+// A child that is in no database stays when its parent is removed, free to be linked again.
+TEST_F(DatabaseTest, RecursiveRemovalFreesTheLinksOfChildrenThatStay) {
+  ztObjectNodeD* root = static_cast<ztObjectNodeD*>(Add(ZT_TYPE_OBJECT_NODE));
+  ztObjectNodeD* outside[2];
+  for (ztObjectNodeD*& o : outside) {
+    o = static_cast<ztObjectNodeD*>(ztNew(ZT_TYPE_OBJECT_NODE));
+    ASSERT_EQ(ztLinkNodes(root, o), ZT_OK);
+  }
+  EXPECT_EQ(ztSubResourceRecurse(db_, root, 0), ZT_OK);
+  ztObjectNodeD* parent = static_cast<ztObjectNodeD*>(ztNew(ZT_TYPE_OBJECT_NODE));
+  for (ztObjectNodeD* o : outside) {
+    EXPECT_EQ(o->next, nullptr);
+    EXPECT_EQ(o->previous, nullptr);
+    EXPECT_EQ(ztLinkNodes(parent, o), ZT_OK);
+  }
+  EXPECT_EQ(parent->objects.count, 2);
+  for (ztObjectNodeD* o : outside) ztDelete(ZT_TYPE_OBJECT_NODE, o);
+  ztDelete(ZT_TYPE_OBJECT_NODE, parent);
+}
+
 TEST_F(DatabaseTest, RecursiveRemovalFollowsResourceReferences) {
   ztTextureD* texture = static_cast<ztTextureD*>(Add(ZT_TYPE_TEXTURE));
   ztImageD* image = static_cast<ztImageD*>(Add(ZT_TYPE_IMAGE));

@@ -1,5 +1,6 @@
 // Link and unlink rules between node types.
 #include "core/core.h"
+#include "support/leak_check.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,9 @@ struct Pair {
     child = ztNew(ct);
   }
   ~Pair() {
-    // Model contents linked into a model are released with the model.
+    // Model contents linked into a model are released with the model (empty ones are not).
     bool owned = pt == ZT_TYPE_MODEL_NODE && static_cast<ztModelNodeD*>(parent)->content == child &&
-                 ct != ZT_TYPE_EMPTY_CONTENT_1500;
+                 ct != ZT_TYPE_EMPTY_CONTENT_1500 && ct != ZT_TYPE_EMPTY_CONTENT_1100;
     if (pt == ZT_TYPE_MODEL_NODE && static_cast<ztModelNodeD*>(parent)->content == child && !owned) {
       static_cast<ztModelNodeD*>(parent)->content = nullptr;
     }
@@ -119,6 +120,13 @@ const LinkCase kLinks[] = {
        ASSERT_NE(m->render, nullptr);
        m->render(m, 0);  // draws nothing
      })},
+    // A single zero word without a header: nothing may be read past it.
+    {ZT_TYPE_MODEL_NODE, ZT_TYPE_EMPTY_CONTENT_1100, Check<ztModelNodeD, void>([](ztModelNodeD* m, void* c) {
+       EXPECT_EQ(m->modelKind, ZT_MODEL_EMPTY_1100);
+       EXPECT_EQ(m->content, c);
+       ASSERT_NE(m->render, nullptr);
+       m->render(m, 0);  // draws nothing
+     })},
     {ZT_TYPE_MODEL_NODE, ZT_TYPE_MATERIAL,
      Check<ztModelNodeD, ztMaterialD>([](ztModelNodeD* m, ztMaterialD* mat) { EXPECT_EQ(m->body.material, mat); })},
     {ZT_TYPE_MODEL_NODE, ZT_TYPE_ANIMATION, Check<ztModelNodeD, ztAnimationD>([](ztModelNodeD* m, ztAnimationD* a) {
@@ -188,6 +196,67 @@ TEST(Links, AnObjectCannotHangUnderItself) {
   ztDelete(ZT_TYPE_OBJECT_NODE, o);
 }
 
+// A chain of object nodes a[0] > a[1] > ... > a[n-1], each the only child of the one before.
+class ObjectChain : public orvex::test::LeakCheckedTest {
+ protected:
+  void SetUp() override {
+    LeakCheckedTest::SetUp();
+    for (ztObjectNodeD*& o : a_) o = static_cast<ztObjectNodeD*>(ztNew(ZT_TYPE_OBJECT_NODE));
+    for (size_t i = 1; i < kLength; ++i) ASSERT_EQ(ztLinkNodes(a_[i - 1], a_[i]), ZT_OK);
+  }
+  void TearDown() override {
+    for (ztObjectNodeD* o : a_) ztDelete(ZT_TYPE_OBJECT_NODE, o);
+    LeakCheckedTest::TearDown();
+  }
+
+  static constexpr size_t kLength = 4;
+  ztObjectNodeD* a_[kLength] = {};
+};
+
+TEST_F(ObjectChain, ALinkUnderADescendantIsRefused) {
+  for (size_t descendant = 1; descendant < kLength; ++descendant) {
+    for (size_t ancestor = 0; ancestor < descendant; ++ancestor) {
+      EXPECT_EQ(ztLinkNodes(a_[descendant], a_[ancestor]), ZT_ERR_INVALID_ARG) << ancestor << " under " << descendant;
+    }
+  }
+  for (size_t i = 0; i < kLength; ++i) {
+    EXPECT_EQ(a_[i]->objects.count, i + 1 < kLength ? 1 : 0) << i;
+    EXPECT_EQ(a_[i]->objects.first, i + 1 < kLength ? a_[i + 1] : nullptr) << i;
+  }
+  EXPECT_EQ(a_[0]->parentObject, nullptr);
+  const ztVector3D offset{1, 0, 0};
+  ztRealMoveObjectNode(a_[0], &offset);  // a finite walk
+}
+
+TEST_F(ObjectChain, ALinkBesideTheSubtreeIsAllowed) {
+  ztObjectNodeD* other = static_cast<ztObjectNodeD*>(ztNew(ZT_TYPE_OBJECT_NODE));
+  EXPECT_EQ(ztLinkNodes(a_[kLength - 1], other), ZT_OK);
+  EXPECT_EQ(ztLinkNodes(other, a_[0]), ZT_ERR_INVALID_ARG);  // now a descendant as well
+  ztDelete(ZT_TYPE_OBJECT_NODE, other);
+}
+
+// Under a model, a first word of 0 is the empty content only when the record is not the first
+// of a database list: the current instance's default material (slot 0) links as a material.
+TEST(Links, AMaterialAtSlotZeroStaysAMaterialUnderAModel) {
+  ztEngineD* engine = static_cast<ztEngineD*>(ztNew(ZT_TYPE_ENGINE));
+  ASSERT_NE(engine, nullptr);
+  ASSERT_GT(engine->database->lists[0].count, 0);
+  ztMaterialD* material = static_cast<ztMaterialD*>(engine->database->lists[0].entries[0]);
+  ASSERT_EQ(orvex::RecordSlot(material), 0);
+  ztZentraControlerD controller{};
+  controller.currentEngine = engine;
+  ztZentraControlerD* saved = orvex::CurrentController();
+  orvex::SetCurrentController(&controller);
+  ztModelNodeD* model = static_cast<ztModelNodeD*>(ztNew(ZT_TYPE_MODEL_NODE));
+  EXPECT_EQ(ztLinkNodes(model, material), ZT_OK);
+  EXPECT_EQ(model->body.material, material);
+  EXPECT_EQ(model->modelKind, ZT_MODEL_NONE);
+  EXPECT_EQ(model->content, nullptr);
+  orvex::SetCurrentController(saved);
+  ztDelete(ZT_TYPE_MODEL_NODE, model);
+  ztDelete(ZT_TYPE_ENGINE, engine);
+}
+
 TEST(Links, ScenesAppendInLinkOrder) {
   ztWorldD* w = static_cast<ztWorldD*>(ztNew(ZT_TYPE_WORLD));
   ztSceneNodeD* s[3];
@@ -204,6 +273,29 @@ TEST(Links, ScenesAppendInLinkOrder) {
   ztDelete(ZT_TYPE_WORLD, w);
 }
 
+// An object of scene B unlinked from scene A: refused, and neither list changes (A's single
+// object is not dropped, B's list keeps its links).
+TEST(Unlink, AChildOfAnotherParentIsRefused) {
+  ztSceneNodeD* a = static_cast<ztSceneNodeD*>(ztNew(ZT_TYPE_SCENE_NODE));
+  ztSceneNodeD* b = static_cast<ztSceneNodeD*>(ztNew(ZT_TYPE_SCENE_NODE));
+  ztObjectNodeD* o[3];
+  for (ztObjectNodeD*& p : o) p = static_cast<ztObjectNodeD*>(ztNew(ZT_TYPE_OBJECT_NODE));
+  ASSERT_EQ(ztLinkNodes(a, o[0]), ZT_OK);
+  ASSERT_EQ(ztLinkNodes(b, o[1]), ZT_OK);
+  ASSERT_EQ(ztLinkNodes(b, o[2]), ZT_OK);
+  for (ztObjectNodeD* stranger : {o[1], o[2]}) EXPECT_EQ(ztUnLinkNodes(a, stranger), ZT_ERR_INVALID_ARG);
+  EXPECT_EQ(a->objects.count, 1);
+  EXPECT_EQ(a->objects.first, o[0]);
+  EXPECT_EQ(a->objects.last, o[0]);
+  EXPECT_EQ(b->objects.count, 2);
+  EXPECT_EQ(b->objects.first, o[1]);
+  EXPECT_EQ(o[1]->next, o[2]);
+  EXPECT_EQ(o[2]->previous, o[1]);
+  for (ztObjectNodeD* p : o) ztDelete(ZT_TYPE_OBJECT_NODE, p);
+  ztDelete(ZT_TYPE_SCENE_NODE, a);
+  ztDelete(ZT_TYPE_SCENE_NODE, b);
+}
+
 TEST(Unlink, OnlyCamerasFromWorldsAndObjectsFromScenes) {
   ztWorldD* w = static_cast<ztWorldD*>(ztNew(ZT_TYPE_WORLD));
   ztCameraD* c = static_cast<ztCameraD*>(ztNew(ZT_TYPE_CAMERA));
@@ -215,7 +307,7 @@ TEST(Unlink, OnlyCamerasFromWorldsAndObjectsFromScenes) {
   ztLinkNodes(o, child);
   EXPECT_EQ(ztUnLinkNodes(w, c), ZT_OK);
   EXPECT_EQ(w->cameras.count, 0);
-  EXPECT_EQ(ztUnLinkNodes(w, c), ZT_OK);  // whatever the list removal reported
+  EXPECT_EQ(ztUnLinkNodes(w, c), ZT_ERR_INVALID_ARG);  // no longer in the world's list
   EXPECT_EQ(ztUnLinkNodes(s, o), ZT_OK);
   EXPECT_EQ(s->objects.count, 0);
   EXPECT_EQ(o->parentScene, s);  // parent fields are not reset

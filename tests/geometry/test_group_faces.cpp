@@ -70,10 +70,14 @@ TEST_F(GroupFaces, AppendLinksInOrderAndClearsStaleLinks) {
   ztAddGroupFace(&list, nullptr);
   ztAddGroupFace(&list, g[2]);  // the last one again: the list must not loop on itself
   ztAddGroupFace(&list, g[0]);  // the first one again
+  ztAddGroupFace(&list, g[1]);  // the middle one again: it would be counted twice and leak
   EXPECT_EQ(list.count, 3);
   EXPECT_EQ(list.last, g[2]);
   EXPECT_EQ(g[2]->next, nullptr);
   EXPECT_EQ(g[0]->prev, nullptr);
+  EXPECT_EQ(g[0]->next, g[1]);
+  EXPECT_EQ(g[1]->next, g[2]);
+  EXPECT_EQ(g[2]->prev, g[1]);
 
   orvex::DestroyGroupFaceList(&list, false);
   EXPECT_EQ(list.count, 0);

@@ -567,7 +567,8 @@ TEST_F(FrameTest, EmptyViewPortListOnlyClears) {
 TEST_F(FrameTest, LinkCycleEndsTheWalk) {
   ztObjectNodeD* inner = NewObject();
   ztLinkNodes(object_, inner);
-  ztLinkNodes(inner, object_);  // object_ is now also its own grandchild
+  ASSERT_EQ(ztLinkNodes(inner, object_), ZT_ERR_INVALID_ARG);  // the link rule refuses the cycle
+  inner->objects = ztObjectListD{1, object_, object_};        // a host that rewires lists closes it
   NewModel(inner, ZT_MODEL_HOST, nullptr);
   NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
   ztRender(engine_, 0);

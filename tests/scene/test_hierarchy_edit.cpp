@@ -1,6 +1,7 @@
 // Real geometry edits and vertex normals over a hierarchy: each form reaches exactly the
 // models below its node, each kind does what its leaf does (a mesh does not rotate), and
 // transforms, bounds and the buffers-stale flag stay as they were.
+#include "core/node_depth.h"
 #include "geometry/geometry.h"
 #include "scene_fixtures.h"
 
@@ -232,6 +233,57 @@ TEST_F(EditTest, VertexNormalsReachEveryModelByKind) {
   EXPECT_VEC3(inB->faces[0].cornerNormals[1], 0, 0, 0);  // scene B was not asked
   ztComputeVertexNormalWorld(world);
   EXPECT_VEC3(inB->faces[0].cornerNormals[1], 0, 0, 1);
+}
+
+// world -> scene -> a -> b -> model at (1, 2, 3), and b's object list rewired by a host to
+// hold a again: every walk over the hierarchy ends at the depth bound instead of recursing
+// until the stack runs out.
+class CycleTest : public scene_test::HierarchyTest {
+ protected:
+  void SetUp() override {
+    HierarchyTest::SetUp();
+    Hierarchy& h = Tree();
+    world = h.World();
+    scene = h.Scene(world);
+    a = h.Object(scene);
+    b = h.Object(a);
+    model = h.IndepModel(b, {{1, 2, 3}});
+    ASSERT_EQ(ztLinkNodes(b, a), ZT_ERR_INVALID_ARG);  // the link rule refuses the cycle
+    b->objects = ztObjectListD{1, a, a};
+  }
+
+ public:
+  ztWorldD* world = nullptr;
+  ztSceneNodeD* scene = nullptr;
+  ztObjectNodeD* a = nullptr;
+  ztObjectNodeD* b = nullptr;
+  ztModelNodeD* model = nullptr;
+};
+
+TEST_F(CycleTest, EveryWalkEnds) {
+  const std::function<void(CycleTest&)> walks[] = {
+      [](CycleTest& t) { ztRealMoveWorld(t.world, &kOffset); },
+      [](CycleTest& t) { ztRealMoveSceneNode(t.scene, &kOffset); },
+      [](CycleTest& t) { ztRealMoveObjectNode(t.a, &kOffset); },
+      [](CycleTest& t) { ztRealScaleWorld(t.world, &kFactors); },
+      [](CycleTest& t) { ztRealScaleObjectNode(t.a, &kFactors); },
+      [](CycleTest& t) { ztRealRotateWorld(t.world, &kQuarterTurnZ); },
+      [](CycleTest& t) { ztRealRotateObjectNode(t.b, &kQuarterTurnZ); },
+      [](CycleTest& t) { ztRealCenterSceneNode(t.scene); },
+      [](CycleTest& t) { ztComputeVertexNormalWorld(t.world); },
+      [](CycleTest& t) { ztComputeVertexNormalObjectNode(t.a); },
+      [](CycleTest& t) { ztComputeBoundingWorld(t.world, ZT_BOUNDING_ALL); },
+      [](CycleTest& t) { ztComputeBoundingSceneNode(t.scene, ZT_BOUNDING_ALL); },
+      [](CycleTest& t) { ztComputeBoundingObjectNode(t.b, ZT_BOUNDING_ALL); },
+  };
+  for (const auto& walk : walks) walk(*this);  // each returns
+}
+
+TEST_F(CycleTest, AMoveReachesTheModelABoundedNumberOfTimes) {
+  ztRealMoveObjectNode(a, &kOffset);
+  const float x = PositionsOf(model)[0].x;
+  EXPECT_GT(x, 1.0f);
+  EXPECT_LE(x, 1.0f + kOffset.x * orvex::kMaxNodeDepth);
 }
 
 }  // namespace
