@@ -223,7 +223,9 @@ struct PlaneCounts {
   int faces;     // 2 n^2 per plane
 };
 
-// Counts of one plane, or zeros when `planes` of them would not fit an int.
+// Counts of one plane, or zeros when n is below 1 (nothing to build) or `planes` of them
+// would not fit an int; either way the shape cannot be made, which its builder reports as a
+// failed allocation.
 PlaneCounts CountPlane(int n, int planes) {
   if (n < 1) return {0, 0};
   long long side = static_cast<long long>(n) + 1;
@@ -305,7 +307,7 @@ void FillPlane(ztVector3D* vertices, ztIndepFaceD* faces, unsigned base, int n, 
 int BuildPlane(ztModelNodeD* model, const ztPrimitiveParamsD& p) {
   int n = p.tessellation;
   PlaneCounts counts = CountPlane(n, 1);
-  if (counts.vertices == 0) return ztReturnError(ZT_ERR_INVALID_ARG);
+  if (counts.vertices == 0) return ztReturnError(ZT_ERR_ALLOC);
   ztTrianglesIndepD* r = NewRecord(counts.vertices, counts.faces);
   if (r == nullptr) return ztReturnError(ZT_ERR_ALLOC);
   PlaneWork* work = NewPlaneWork(n, counts.vertices);
@@ -342,7 +344,7 @@ void PlaceSide(ztVector3D* vertices, int vertexCount, ztIndepFaceD* faces, int f
 int BuildTessellatedBox(ztModelNodeD* model, const ztPrimitiveParamsD& p) {
   int n = p.tessellation;
   PlaneCounts side = CountPlane(n, kBoxSides);
-  if (side.vertices == 0) return ztReturnError(ZT_ERR_INVALID_ARG);
+  if (side.vertices == 0) return ztReturnError(ZT_ERR_ALLOC);
   ztTrianglesIndepD* r = NewRecord(side.vertices * kBoxSides, side.faces * kBoxSides);
   if (r == nullptr) return ztReturnError(ZT_ERR_ALLOC);
   PlaneWork* work = NewPlaneWork(n, side.vertices);

@@ -23,7 +23,6 @@ namespace {
 
 constexpr unsigned kRenderAsBox = ZT_RENDER_AS_BOX | ZT_RENDER_AS_TEXTURED_BOX;  // render flags: boxes
 constexpr int kCorners = 3;            // corners of a face
-constexpr float kTexCoordSetMin = 0.0f;  // a corner's u at or above this sends coordinates
 constexpr float kDefaultWidth = 1.0f;  // line width and point size restored after a side
 
 // ---- Side drawing -------------------------------------------------------------------------
@@ -57,12 +56,13 @@ const ztIndepFaceD* GroupFace(const ztTrianglesIndepD* r, unsigned entry) {
   return orvex::CornersBelow(face->corners, r->vertexCount) ? face : nullptr;
 }
 
-// True when the group's first listed face carries texture coordinates (its first corner's u
-// is not below 0). A first entry that names no face sends none.
+// True when the group's first listed face carries texture coordinates: its first corner's u
+// is not the unset marker. Any other u is a coordinate, negative ones included (tiled
+// textures run below 0). A first entry that names no face sends none.
 bool GroupHasTexCoords(const ztTrianglesIndepD* r, const ztGroupFaceD* g) {
   if (g->count < 1 || g->faces == nullptr) return false;
   if (!orvex::GroupFaceEntryValid(r, g->faces[0])) return false;
-  return r->faces[g->faces[0]].cornerTexCoords[0].x >= kTexCoordSetMin;
+  return r->faces[g->faces[0]].cornerTexCoords[0].x != ZT_FACE_UNSET;
 }
 
 // Sends one corner: colour, texture coordinates per unit and position (the normal is the

@@ -800,7 +800,10 @@ ZT_API void ztSetWindowsMainCoord(ztViewPortListD* list, int width, int height);
 ZT_API void ztVPAdd(ztViewPortListD* list, ztViewPortD* vp, int mode);
 /* Removes a viewport: 1 (also for an empty list), or -100 for null or a viewport not in the list. */
 ZT_API int ztVPSub(ztViewPortListD* list, ztViewPortD* vp);
-/* Mode 1: pixels from percent; mode 2: percent from pixels (by the owning list's main size). */
+/* Mode 1: pixels from percent; mode 2: percent from pixels (by the owning list's main size).
+ * Mode 1 truncates after multiplying by a single-precision 0.01, so 100 % can come out one pixel
+ * short (799 of 800); for an exact full-window viewport set x, y, width and height in pixels
+ * and call mode 2. */
 ZT_API void ztVPUpDate(ztViewPortD* vp, int mode);
 /* ztVPUpDate on every viewport of the list, first to last; nothing for mode 0. */
 ZT_API void ztVPUpDateAll(ztViewPortListD* list, int mode);
@@ -1656,7 +1659,7 @@ ZT_API ztGroupFaceD* ztCreateGroupFace(int n);
 ZT_API void ztAddGroupFace(ztGroupFaceListD* list, ztGroupFaceD* group);
 /* Writes the primitive parameter defaults; nothing for null. */
 ZT_API void ztInitPrimitiveParams(ztPrimitiveParamsD* p);
-/* Fills the model of this body (&model->body) with a generated box, quad, plane or tessellated box (defaults for null p); 1, or -100/-120/-1000. */
+/* Fills the model of this body (&model->body) with a generated box, quad, plane or tessellated box (defaults for null p); 1, -120 (a null model, a failed allocation, or a plane or tessellated box of tessellation below 1) or -1000. */
 ZT_API int ztAddPrimitive(ztNodeBodyD* model, const ztPrimitiveParamsD* p);
 
 ZT_EXTERN_C_END

@@ -57,6 +57,17 @@ void TrackDiffuseFromBlack() {
   glColor4fv(kBlack);
 }
 
+// Switches colour tracking of the diffuse colour on from black, with tracking off on entry.
+// The diffuse material is made black first, while it is still untracked: Mesa copies the
+// current colour into the tracked material only when the colour changes, so a diffuse left
+// white by the set-up would light every face of a black first material until another colour
+// had been sent.
+void StartDiffuseTrackingFromBlack() {
+  TrackDiffuseFromBlack();
+  glMaterialfv(kFaces, GL_DIFFUSE, kBlack);
+  glEnable(GL_COLOR_MATERIAL);
+}
+
 // Black specular and emission and shininess 100 (the common middle of every mode).
 void BlackSpecularAndEmission() {
   glMaterialfv(kFaces, GL_SPECULAR, kBlack);
@@ -87,8 +98,7 @@ void SetUpUnlit() {
 // Mode 30: the full material of mode 20, then diffuse tracking.
 void SetUpFullMaterialAndColor() {
   LitMaterial(kGrey, kWhite);
-  glEnable(GL_COLOR_MATERIAL);
-  TrackDiffuseFromBlack();
+  StartDiffuseTrackingFromBlack();
 }
 
 // Mode 40: white ambient and diffuse, then diffuse tracking.
@@ -98,8 +108,7 @@ void SetUpAmbientDiffuseTracking() {
   glEnable(GL_LIGHTING);
   BlackSpecularAndEmission();
   glMaterialfv(kFaces, GL_AMBIENT_AND_DIFFUSE, kWhite);
-  glEnable(GL_COLOR_MATERIAL);
-  TrackDiffuseFromBlack();
+  StartDiffuseTrackingFromBlack();
 }
 
 // Stores the four shading words of the controller.

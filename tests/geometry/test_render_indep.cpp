@@ -361,48 +361,67 @@ TEST_F(IndepRenderTest, BlendingAcrossThePassesOfAMaterial) {
 
 // ---- Texture coordinates --------------------------------------------------------------------
 
-// A texture over a new image, nearest filtering, replacing the fragment colour.
-ztTextureD* NewTexture(ztImageD* image, int generationFlags = 0) {
+// A texture over a new image, nearest filtering (wrapping with GL_REPEAT when asked),
+// replacing the fragment colour.
+ztTextureD* NewTexture(ztImageD* image, int generationFlags = 0, bool repeat = false) {
   ztTextureParamsD params;
   ztInitTextureParams(&params);
   params.image = image;
   params.loadFlags = 0;
-  params.filterFlags = ZT_TEXTURE_NEAREST;
+  params.filterFlags = ZT_TEXTURE_NEAREST | (repeat ? ZT_TEXTURE_REPEAT : 0);
   params.environmentFlags = ZT_TEXENV_REPLACE;
   params.generationFlags = generationFlags;
   return ztCreateTextureXt(&params);
 }
 
 // Gives both faces of the rectangle record r (one rectangle) the texture coordinates of its
-// corners: (0, 0) at the lower left to (1, 1) at the upper right.
-void MapRectangle(ztTrianglesIndepD* r) {
+// corners: (u0, 0) at the lower left to (u0 + 1, 1) at the upper right.
+void MapRectangle(ztTrianglesIndepD* r, float u0 = 0.0f) {
   for (int f = 0; f < r->faceCount; ++f) {
     for (int k = 0; k < 3; ++k) {
       const ztVector3D& p = r->vertices[r->faces[f].corners[k]];
-      r->faces[f].cornerTexCoords[k] = {p.x > 0 ? 1.0f : 0.0f, p.y > 0 ? 1.0f : 0.0f};
+      r->faces[f].cornerTexCoords[k] = {u0 + (p.x > 0 ? 1.0f : 0.0f), p.y > 0 ? 1.0f : 0.0f};
     }
   }
 }
 
+struct TexelCase {
+  const char* name;
+  float u0;  // u at the rectangle's left side; the texture repeats
+};
+
+// The first face's first corner is the lower left one, so u0 is the u the group is judged by.
+const TexelCase kTexels[] = {
+    {"coordinates from 0", 0.0f},
+    {"tiled coordinates below 0", -1.0f},
+    {"tiled coordinates just below 0", -0.0097f},
+    {"tiled coordinates below the unset marker", -3.0f},
+};
+
 TEST_F(IndepRenderTest, ATexturedFaceShowsItsTexels) {
   const std::array<Rgba, 4> texels = {{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}}};
-  ztImageD* image = ztCreateImage(2, 2, ZT_IMAGE_FORMAT_RGB, 0);
-  ASSERT_NE(image, nullptr);
-  for (int i = 0; i < 4; ++i) ztSetPixelImage(image, i % 2, i / 2, texels[static_cast<size_t>(i)].data());
-  ztMaterialD* m = NewMaterial(1, 1, 1);
-  ztAddTexture(&m->passes.first->textures, NewTexture(image));
-  ztTrianglesIndepD* r = Rectangles({{-1, -1, 1, 1, 0}});
-  MapRectangle(r);
-  AddGroup(r, {0, 1}, m);
-  orvex::TrianglesIndepRender(Attach(r), kOpaque);
-  for (int i = 0; i < 4; ++i) {
-    const float x = i % 2 == 0 ? -0.5f : 0.5f;
-    const float y = i / 2 == 0 ? -0.5f : 0.5f;
-    EXPECT_EQ(At(x, y), texels[static_cast<size_t>(i)]) << "texel " << i;
+  for (const TexelCase& k : kTexels) {
+    SCOPED_TRACE(k.name);
+    Clear();
+    ztImageD* image = ztCreateImage(2, 2, ZT_IMAGE_FORMAT_RGB, 0);
+    ASSERT_NE(image, nullptr);
+    for (int i = 0; i < 4; ++i) ztSetPixelImage(image, i % 2, i / 2, texels[static_cast<size_t>(i)].data());
+    ztMaterialD* m = NewMaterial(1, 1, 1);
+    ztAddTexture(&m->passes.first->textures, NewTexture(image, 0, true));
+    ztTrianglesIndepD* r = Rectangles({{-1, -1, 1, 1, 0}});
+    MapRectangle(r, k.u0);
+    AddGroup(r, {0, 1}, m);
+    orvex::TrianglesIndepRender(Attach(r), kOpaque);
+    // Sample away from the texel edges, which a shift of u by a fraction moves.
+    for (int i = 0; i < 4; ++i) {
+      const float x = i % 2 == 0 ? -0.4f : 0.6f;
+      const float y = i / 2 == 0 ? -0.5f : 0.5f;
+      EXPECT_EQ(At(x, y), texels[static_cast<size_t>(i)]) << "texel " << i;
+    }
+    EXPECT_EQ(world_->facesDrawn, 2);
+    EXPECT_EQ(world_->verticesDrawn, 6);
+    EXPECT_EQ(world_->textureVerticesDrawn, 6);
   }
-  EXPECT_EQ(world_->facesDrawn, 2);
-  EXPECT_EQ(world_->verticesDrawn, 6);
-  EXPECT_EQ(world_->textureVerticesDrawn, 6);
 }
 
 struct UnitCase {

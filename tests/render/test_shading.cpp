@@ -143,6 +143,56 @@ TEST_F(ShadingTest, EachModeAppliesAPassColoursItsOwnWay) {
   ztDelete(ZT_TYPE_OSR, pass);
 }
 
+// A black pass must draw black wherever it comes in the frame, and a colour of the same
+// kind beside it keeps its own colour, in every lit mode that tracks the current colour.
+TEST_F(ShadingTest, ABlackMaterialIsBlackFirstAndLast) {
+  constexpr GLfloat kLightAlongZ[4] = {0, 0, 1, 0};
+  const Color red = {1, 0, 0, 1};
+  const Color nearBlack = {1.0f / 255, 1.0f / 255, 1.0f / 255, 1};
+  // Four columns of the window, left to right: black, red, nearly black, black again.
+  const Color columns[] = {kBlack, red, nearBlack, kBlack};
+  constexpr int kColumns = 4;
+  for (int mode : {ZT_SHADING_MATERIAL_COLOR, ZT_SHADING_AMBIENT_DIFFUSE}) {
+    SCOPED_TRACE(mode);
+    ztSetZentraShading(mode);  // as a new context leaves it, before any frame
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_LIGHT0);
+    glLightfv(GL_LIGHT0, GL_POSITION, kLightAlongZ);
+    const GLfloat noAmbient[4] = {0, 0, 0, 1};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, noAmbient);
+    glClearColor(0.5f, 0.5f, 0.5f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    for (int i = 0; i < kColumns; ++i) {
+      ztOsrD* pass = static_cast<ztOsrD*>(ztNew(ZT_TYPE_OSR));
+      std::copy(columns[i].begin(), columns[i].end(), pass->colors.diffuse);
+      std::copy(kBlack.begin(), kBlack.end(), pass->colors.ambient);
+      ztBindOsrDassec(pass);
+      const float x0 = -1.0f + 2.0f * i / kColumns;
+      const float x1 = x0 + 2.0f / kColumns;
+      glBegin(GL_QUADS);
+        glNormal3f(0, 0, 1);
+        glVertex2f(x0, -1);
+        glVertex2f(x1, -1);
+        glVertex2f(x1, 1);
+        glVertex2f(x0, 1);
+      glEnd();
+      ztDelete(ZT_TYPE_OSR, pass);
+    }
+    for (int i = 0; i < kColumns; ++i) {
+      const std::array<uint8_t, 4> p = Pixel(width_ * (2 * i + 1) / (2 * kColumns), height_ / 2);
+      for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_NEAR(p[channel], columns[i][channel] * 255.0f, 1.0f) << "column " << i << " channel " << channel;
+      }
+    }
+    glDisable(GL_LIGHT0);
+  }
+}
+
 TEST_F(ShadingTest, UnknownModesChangeNothing) {
   ztSetZentraShading(40);
   const ztZentraControlerD before = *gl_.controller();

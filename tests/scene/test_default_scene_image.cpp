@@ -70,6 +70,7 @@ class DefaultSceneImageTest : public orvex::test::GLTest {
     ztSetWindowsMainCoord(&engine_->viewports, kWidth, kHeight);
     ztDefaultSceneResD r;
     EXPECT_EQ(ztCreateDefaultScene3D(engine_, kGrid, kSpacing, 0, &r), ZT_OK);
+    orvex_render::FillWindowWithViewports(&engine_->viewports, kWidth, kHeight);
     orvex_render::FrameWorld(r.world, r.camera, static_cast<float>(kWidth) / kHeight);
     ztRender(engine_, 0);
     glFinish();

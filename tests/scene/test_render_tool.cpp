@@ -1,9 +1,15 @@
 // orvex-render, the command-line renderer: its argument parser (defaults, the accepted forms,
-// the scene file and the views, every refusal with its reason), and the built tool itself:
-// --help, a written PNG of the requested size, a 3DS scene written by the test rendered whole
-// from every view, and one line on stderr with a non-zero exit for a bad option, a bad size,
-// an unwritable path and a scene file that is missing, a folder or not a 3DS scene.
+// the scene file and the views, the output formats, every refusal with its reason), the
+// reasons it gives for an output file it cannot write, the texture names it reads from a 3DS
+// file, and the built tool itself: --help with the machine's size limit, a written PNG of the
+// requested size filled to its last row and column, a 3DS scene written by the test rendered
+// whole from every view, warnings for a scene without faces and for textures not found, the
+// --stats figures, and one line on stderr with a non-zero exit for a bad option, a size
+// beyond the limit, an unwritable path and a scene file that is missing, a folder or not a
+// 3DS scene.
+#include "tools/orvex-render/output_file.h"
 #include "tools/orvex-render/render_options.h"
+#include "tools/orvex-render/scene_report.h"
 
 #include "Orvex.h"
 #include "support/tds_writer.h"
@@ -18,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +58,14 @@ TEST(RenderOptionsTest, DefaultsWithoutArguments) {
   EXPECT_TRUE(options.sceneFile.empty());
   EXPECT_EQ(options.view, ViewKind::kIso);
   EXPECT_FALSE(options.yUp);
+  EXPECT_FALSE(options.stats);
+}
+
+TEST(RenderOptionsTest, StatsFlag) {
+  RenderOptions options;
+  std::string error;
+  ASSERT_TRUE(Parse({"s.3ds", "--stats"}, &options, &error)) << error;
+  EXPECT_TRUE(options.stats);
 }
 
 struct SceneFileCase {
@@ -96,7 +111,12 @@ TEST(RenderOptionsTest, AcceptedForms) {
       {{"--output=b.png"}, "b.png", 800, 600, 5, false, false},
       {{"-o", "c.png", "--size", "320x240"}, "c.png", 320, 240, 5, false, false},
       {{"--size=1X1"}, "orvex.png", 1, 1, 5, false, false},
-      {{"--size", "8192x8192"}, "orvex.png", 8192, 8192, 5, false, false},
+      {{"--size", "16384x16384"}, "orvex.png", 16384, 16384, 5, false, false},
+      {{"-o", "shot.JPG"}, "shot.JPG", 800, 600, 5, false, false},
+      {{"-o", "out/shot.tga"}, "out/shot.tga", 800, 600, 5, false, false},
+      {{"-o", "frame"}, "frame", 800, 600, 5, false, false},
+      {{"-o", "a.b/frame"}, "a.b/frame", 800, 600, 5, false, false},
+      {{"-o", "x.targa", "--stats"}, "x.targa", 800, 600, 5, false, false},
       {{"--grid", "0"}, "orvex.png", 800, 600, 0, false, false},
       {{"--grid=20", "--scene-camera"}, "orvex.png", 800, 600, 20, false, true},
       {{"--grid", "2", "--grid", "3"}, "orvex.png", 800, 600, 3, false, false},
@@ -139,7 +159,11 @@ TEST(RenderOptionsTest, RefusalsSayWhy) {
       {{"--size", "0x10"}, "bad size 0x10"},
       {{"--size", "10x0"}, "bad size 10x0"},
       {{"--size", "-5x10"}, "bad size -5x10"},
-      {{"--size", "8193x10"}, "bad size 8193x10"},
+      {{"--size", "16385x10"}, "bad size 16385x10"},
+      {{"--output", "frame.xyz"}, "cannot write images of type .xyz (frame.xyz): the formats written are PNG (.png)"},
+      {{"-o", "frame.gif"}, "cannot write images of type .gif"},
+      {{"-o", "frame."}, "cannot write images of type . (frame.)"},
+      {{"--stats=yes"}, "--stats takes no value"},
       {{"--size", "10"}, "bad size 10"},
       {{"--size", "10x"}, "bad size 10x"},
       {{"--size", "x10"}, "bad size x10"},
@@ -163,6 +187,108 @@ TEST(RenderOptionsTest, RefusalsSayWhy) {
   }
 }
 
+// ---- Why an output file cannot be written --------------------------------------------------
+
+// Reads a whole file (empty when missing).
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+
+class OutputFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("orvex-output-test-" + std::to_string(getpid()));
+    fs::create_directories(dir_ / "folder");
+    std::ofstream(dir_ / "plain.txt") << "text";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir_ / "folder", fs::perms::owner_all, ec);
+    fs::remove_all(dir_, ec);
+  }
+  fs::path dir_;
+};
+
+TEST_F(OutputFileTest, ReasonsBeforeWriting) {
+  const std::string plain = (dir_ / "plain.txt").string();
+  const struct {
+    fs::path path;
+    std::string reason;  // empty: nothing in the way
+  } cases[] = {
+      {dir_ / "new.png", ""},
+      {dir_ / "plain.txt", ""},
+      {dir_ / "missing" / "a.png", "the folder " + (dir_ / "missing").string() + " does not exist"},
+      {dir_ / "missing" / "deeper" / "a.png", "the folder " + (dir_ / "missing" / "deeper").string() + " does not exist"},
+      {dir_ / "plain.txt" / "a.png", plain + " is not a folder"},
+      {dir_ / "plain.txt" / "sub" / "a.png", plain + " is not a folder"},
+      {dir_ / "folder", (dir_ / "folder").string() + " is a folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    EXPECT_EQ(orvex_render::OutputProblem(c.path.string()), c.reason);
+  }
+}
+
+TEST_F(OutputFileTest, AFolderWithoutWritePermission) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into every folder";
+  fs::permissions(dir_ / "folder", fs::perms::owner_read | fs::perms::owner_exec);
+  const std::string reason = orvex_render::OutputProblem((dir_ / "folder" / "a.png").string());
+  EXPECT_NE(reason.find("permission denied"), std::string::npos) << reason;
+}
+
+TEST_F(OutputFileTest, TheProbeFindsAFullDiskAndLeavesNoFile) {
+  const fs::path fresh = dir_ / "probe.png";
+  EXPECT_EQ(orvex_render::WriteProbeProblem(fresh.string(), 100000), "");
+  EXPECT_FALSE(fs::exists(fresh)) << "the probe's own file is removed";
+  const fs::path kept = dir_ / "plain.txt";
+  EXPECT_EQ(orvex_render::WriteProbeProblem(kept.string(), 1000), "");
+  EXPECT_EQ(ReadFile(kept), "text") << "an existing file keeps its content";
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+  const std::string reason = orvex_render::WriteProbeProblem("/dev/full", 1000);
+  EXPECT_NE(reason.find("the disk is full"), std::string::npos) << reason;
+}
+
+// ---- Texture names stored in a 3DS file -----------------------------------------------------
+
+namespace tds = orvex::test;
+
+TEST(SceneTextureNames, MapsAndTheBackgroundInFileOrderEachOnce) {
+  const std::vector<uint8_t> bytes = tds::Scene({
+      tds::Chunk(tds::kBackgroundBitmap).Name("SKY.JPG"),
+      tds::Material("stone", {tds::Map(tds::kTextureMap, 100, "STONE.PNG"), tds::Map(tds::kOpacityMap, 50, "MASK.TGA")}),
+      tds::Material("metal", {tds::Map(tds::kReflectionMap, 100, "maps\\CHROME.JPG"),
+                              tds::Map(tds::kTextureMap, 100, "STONE.PNG")}),
+      tds::Material("plain"),
+      // A map kind the loader does not open, and a file-name chunk outside a map.
+      tds::Material("other", {tds::Map(0xA33C, 100, "SHINE.PNG"), tds::Chunk(tds::kMapFile).Name("LOOSE.PNG")}),
+  });
+  const std::vector<std::string> expected = {"SKY.JPG", "STONE.PNG", "MASK.TGA", "maps\\CHROME.JPG"};
+  EXPECT_EQ(orvex_render::TextureNamesIn3ds(bytes), expected);
+}
+
+TEST(SceneTextureNames, DamagedFilesGiveWhatIsWholeAndNothingElse) {
+  const std::vector<uint8_t> whole =
+      tds::Scene({tds::Material("m", {tds::Map(tds::kTextureMap, 100, "A.PNG"), tds::Map(tds::kBumpMap, 100, "B.PNG")})});
+  const std::vector<std::string> both = {"A.PNG", "B.PNG"};
+  EXPECT_EQ(orvex_render::TextureNamesIn3ds(whole), both);
+  // Every cut of the file reads without going past its end (the sanitizers watch this).
+  for (size_t n = 0; n < whole.size(); ++n) {
+    const std::vector<std::string> names = orvex_render::TextureNamesIn3ds(tds::Truncated(whole, n));
+    EXPECT_LE(names.size(), 2u) << n;
+  }
+  // A chunk that claims more than the file holds, and one that claims less than its header.
+  std::vector<uint8_t> overlong = whole;
+  overlong[2] = overlong[3] = overlong[4] = overlong[5] = 0xFF;
+  EXPECT_EQ(orvex_render::TextureNamesIn3ds(overlong), both);
+  const std::vector<uint8_t> tiny = tds::Chunk(tds::kMain).ForceLength(2).Add(tds::Chunk(tds::kVersion).U32(3)).Bytes();
+  EXPECT_TRUE(orvex_render::TextureNamesIn3ds(tiny).empty());
+  EXPECT_TRUE(orvex_render::TextureNamesIn3ds({}).empty());
+}
+
 // ---- The built tool -----------------------------------------------------------------------
 
 // The tool beside this test binary's folder in the build tree, or empty when it was not built.
@@ -179,14 +305,6 @@ std::string Quoted(const std::string& word) {
   std::string out = "'";
   for (char ch : word) out += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
   return out + "'";
-}
-
-// Reads a whole file (empty when missing).
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // What one run of the tool did.
@@ -245,7 +363,7 @@ void ExpectOneErrorLine(const ToolRun& run, const std::string& reason) {
 TEST_F(RenderToolTest, HelpExplainsTheOptions) {
   const ToolRun run = RunTool({"--help"});
   EXPECT_EQ(run.status, 0);
-  for (const char* option : {"SCENE.3ds", "--output", "--size", "--view", "--y-up", "--grid", "--help"}) {
+  for (const char* option : {"SCENE.3ds", "--output", "--size", "--view", "--y-up", "--grid", "--stats", "--help"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   }
   EXPECT_TRUE(run.err.empty());
@@ -257,10 +375,72 @@ TEST_F(RenderToolTest, BadCommandLinesFailWithOneLine) {
   ExpectOneErrorLine(RunTool({"--grid", "many"}), "bad grid size many");
 }
 
-TEST_F(RenderToolTest, UnwritablePathFailsWithOneLine) {
-  const fs::path output = dir_ / "no-such-folder" / "frame.png";
-  ExpectOneErrorLine(RunTool({"--size", "16x16", "--grid", "0", "--output", output.string()}),
-                     "cannot write " + output.string());
+// The limit the help text states: "up to WxH (the largest offscreen surface EGL makes here)".
+// False when the help says EGL gives none.
+bool StatedLimit(const std::string& help, int* width, int* height) {
+  std::smatch m;
+  if (!std::regex_search(help, m, std::regex("([0-9]+)x([0-9]+) \\(the largest offscreen surface EGL makes here\\)"))) {
+    return false;
+  }
+  *width = std::stoi(m[1].str());
+  *height = std::stoi(m[2].str());
+  return true;
+}
+
+TEST_F(RenderToolTest, TheSizeLimitIsWhatEglMakes) {
+  const ToolRun help = RunTool({"--help"});
+  int width = 0;
+  int height = 0;
+  ASSERT_TRUE(StatedLimit(help.out, &width, &height)) << help.out;
+  EXPECT_GE(width, 1);
+  EXPECT_GE(height, 1);
+  const std::string limit = std::to_string(width) + "x" + std::to_string(height);
+  const fs::path output = dir_ / "edge.png";
+  // One pixel past the limit on either side is refused before anything is drawn.
+  for (const std::string& size : {std::to_string(width + 1) + "x1", "1x" + std::to_string(height + 1)}) {
+    SCOPED_TRACE(size);
+    const ToolRun run = RunTool({"--grid", "0", "--size", size, "--output", output.string()});
+    ExpectOneErrorLine(run, "size " + size + " is larger than the offscreen limit of " + limit);
+    EXPECT_FALSE(fs::exists(output));
+  }
+  // The limit itself is made.
+  const ToolRun run = RunTool({"--grid", "0", "--size", std::to_string(width) + "x1", "--output", output.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  ztImageD* image = ztCreateImageFromFile(output.c_str());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width, width);
+  ztDelete(ZT_TYPE_IMAGE, image);
+}
+
+TEST_F(RenderToolTest, UnwritablePathsFailWithTheReason) {
+  const fs::path plain = dir_ / "plain.txt";
+  std::ofstream(plain) << "text";
+  fs::create_directories(dir_ / "folder");
+  const struct {
+    fs::path output;
+    std::string reason;
+  } cases[] = {
+      {dir_ / "no-such-folder" / "frame.png", "the folder " + (dir_ / "no-such-folder").string() + " does not exist"},
+      {plain / "frame.png", plain.string() + " is not a folder"},
+      {dir_ / "folder", (dir_ / "folder").string() + " is a folder"},
+      {"/dev/full", "the disk is full"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output.string());
+    if (c.output == "/dev/full" && !fs::exists(c.output)) continue;
+    ExpectOneErrorLine(RunTool({"--size", "16x16", "--grid", "1", "--output", c.output.string()}),
+                       "cannot write " + c.output.string() + ": " + c.reason);
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
+  EXPECT_EQ(ReadFile(plain), "text");
+}
+
+TEST_F(RenderToolTest, AnExtensionTheImageCodeCannotWriteIsRefused) {
+  const fs::path output = dir_ / "frame.xyz";
+  ExpectOneErrorLine(RunTool({"--grid", "0", "--size", "16x16", "--output", output.string()}),
+                     "cannot write images of type .xyz");
+  const ToolRun run = RunTool({"--output", output.string()});
+  for (const char* listed : {".png", ".jpg", ".bmp", ".tga"}) EXPECT_NE(run.err.find(listed), std::string::npos) << listed;
   EXPECT_FALSE(fs::exists(output));
 }
 
@@ -370,6 +550,35 @@ TEST_F(RenderToolTest, RendersTheWholeSceneFileFromEveryView) {
   }
 }
 
+// Counts the pixels of the outermost columns and rows that hold the clear colour (black).
+int ClearPixelsOnTheBorder(const ztImageD* image) {
+  int clear = 0;
+  const int bpp = image->bytesPerPixel;
+  for (int y = 0; y < image->height; ++y) {
+    for (int x = 0; x < image->width; ++x) {
+      if (x != 0 && y != 0 && x != image->width - 1 && y != image->height - 1) continue;
+      const uint8_t* p = image->pixels + (static_cast<size_t>(y) * image->width + x) * bpp;
+      if (p[0] == 0 && p[1] == 0 && p[2] == 0) clear += 1;
+    }
+  }
+  return clear;
+}
+
+// Seen from its own camera, inside the grid, the default scene covers the whole window: the
+// picture's viewport must reach the last column and the last row too.
+TEST_F(RenderToolTest, TheViewportFillsTheWholePicture) {
+  const fs::path output = dir_ / "full.png";
+  for (const char* size : {"64x48", "800x600", "37x23"}) {
+    SCOPED_TRACE(size);
+    const ToolRun run = RunTool({"--grid", "1", "--scene-camera", "--size", size, "--output", output.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ztImageD* image = LoadImage(output);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(ClearPixelsOnTheBorder(image), 0);
+    ztDelete(ZT_TYPE_IMAGE, image);
+  }
+}
+
 TEST_F(RenderToolTest, BadSceneFilesFailWithOneLine) {
   const fs::path output = dir_ / "frame.png";
   const fs::path missing = dir_ / "missing.3ds";
@@ -396,6 +605,94 @@ TEST_F(RenderToolTest, BadSceneFilesFailWithOneLine) {
     ExpectOneErrorLine(RunTool({c.scene.string(), "--size", "16x16", "--output", output.string()}), c.reason);
     EXPECT_FALSE(fs::exists(output));
   }
+}
+
+// The lines of a text.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(RenderToolTest, ASceneWithoutFacesIsWrittenWithAWarning) {
+  const std::vector<uint8_t> box = BoxScene();
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"no meshes", orvex::test::Scene({orvex::test::Material("unused")})},
+      {"only the main chunk", orvex::test::MainOnly()},
+      {"cut short before the mesh", orvex::test::Truncated(box, 40)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path scene = dir_ / "empty.3ds";
+    const fs::path output = dir_ / "empty.png";
+    WriteFile(scene, c.bytes);
+    const ToolRun run = RunTool({scene.string(), "--size", "16x16", "--output", output.string(), "--stats"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(output));
+    EXPECT_EQ(run.err, "orvex-render: warning: " + scene.string() + " has no faces: the picture shows only the background\n");
+    const std::vector<std::string> out = Lines(run.out);
+    ASSERT_GE(out.size(), 3u) << run.out;
+    EXPECT_EQ(out[1], "models: 0");
+    EXPECT_EQ(out[2], "faces: 0 (drawn: 0, vertices drawn: 0)");
+  }
+}
+
+// A scene of the box whose material names four textures: one present with another case of
+// letters, one missing, one that is not an image, and one used as the first texture's opacity.
+TEST_F(RenderToolTest, TexturesNotFoundGetAWarningEachAndStatsListThem) {
+  namespace tds = orvex::test;
+  const uint8_t grey[4] = {128, 128, 128, 255};
+  ztImageD* texel = ztCreateFilledImage(2, 2, ZT_IMAGE_FORMAT_RGB, grey, ZT_IMAGE_NOT_IN_DATABASE);
+  ASSERT_NE(texel, nullptr);
+  ASSERT_EQ(ztSaveImageFile((dir_ / "stone.png").c_str(), texel, nullptr), ZT_OK);
+  ASSERT_EQ(ztSaveImageFile((dir_ / "mask.png").c_str(), texel, nullptr), ZT_OK);
+  ztDelete(ZT_TYPE_IMAGE, texel);
+  std::ofstream(dir_ / "broken.png") << "not an image";
+  const std::vector<uint8_t> box = BoxScene();
+  const fs::path scene = dir_ / "textured.3ds";
+  const std::vector<float> corners = {0, 0, 0, 1, 0, 0, 1, 1, 0};
+  WriteFile(scene, tds::Scene({
+      tds::Material("stone", {tds::Map(tds::kTextureMap, 100, "STONE.PNG"), tds::Map(tds::kOpacityMap, 100, "MASK.PNG"),
+                              tds::Map(tds::kSpecularMap, 100, "MISSING.JPG"), tds::Map(tds::kBumpMap, 100, "BROKEN.PNG")}),
+      tds::MeshObjectOf("Tri", {tds::Vertices(corners), tds::Faces({0, 1, 2}).Add(tds::FaceMaterial("stone", {0}))}),
+  }));
+  const fs::path output = dir_ / "textured.png";
+  const ToolRun run = RunTool({scene.string(), "--size", "32x32", "--output", output.string(), "--stats"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> warnings = {
+      "orvex-render: warning: texture MISSING.JPG named by " + scene.string() + " was not found",
+      "orvex-render: warning: texture BROKEN.PNG named by " + scene.string() +
+          " is not an image that can be read: " + (dir_ / "broken.png").string(),
+  };
+  EXPECT_EQ(Lines(run.err), warnings);
+  const std::vector<std::string> stats = {
+      fs::absolute(output).string(),
+      "models: 1",
+      "faces: 1 (drawn: 1, vertices drawn: 3)",
+      "textures found: 2",
+      "  STONE.PNG (" + (dir_ / "stone.png").string() + ")",
+      "  MASK.PNG (" + (dir_ / "mask.png").string() + ")",
+      "textures not found: 2",
+      "  MISSING.JPG",
+      "  BROKEN.PNG",
+  };
+  EXPECT_EQ(Lines(run.out), stats);
+}
+
+TEST_F(RenderToolTest, TheDefaultSceneHasStatsAndNoWarnings) {
+  const ToolRun run = RunTool({"--grid", "1", "--size", "32x32", "--output", (dir_ / "d.png").string(), "--stats"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.err.empty()) << run.err;
+  const std::vector<std::string> out = Lines(run.out);
+  ASSERT_EQ(out.size(), 5u) << run.out;
+  EXPECT_EQ(out[1], "models: 27");
+  EXPECT_EQ(out[2].rfind("faces: 324 (drawn: ", 0), 0u) << out[2];
+  EXPECT_EQ(out[3], "textures found: 0");
+  EXPECT_EQ(out[4], "textures not found: 0");
 }
 
 TEST_F(RenderToolTest, UnreadableSceneFileFailsWithOneLine) {

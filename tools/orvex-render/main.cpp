@@ -5,9 +5,16 @@
 // reads the frame back into an image record and saves it through the library's image code.
 // Each scene source is one function: a 3DS file named on the command line, loaded into a fresh
 // world, or else the library's default 3D scene. Unless asked not to, the camera is then moved
-// back to show the whole scene from the chosen side (scene_view.h). See render_options.h for
-// the command line.
+// back to show the whole scene from the chosen side (scene_view.h), and the viewports are
+// set to the whole picture in pixels. The size is checked against what EGL can make
+// (offscreen_limit.h) and the output file before anything is drawn (output_file.h); after the
+// frame a scene without faces and each texture file it names but that was not found get a
+// warning line, and --stats prints the figures (scene_report.h). See render_options.h for the
+// command line.
+#include "offscreen_limit.h"
+#include "output_file.h"
 #include "render_options.h"
+#include "scene_report.h"
 #include "scene_view.h"
 
 #include <Orvex.h>
@@ -16,7 +23,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +34,7 @@ using orvex_render::RenderOptions;
 
 constexpr int kExitUsage = 2;                // bad command line
 constexpr int kExitFailure = 1;              // the frame could not be made or written
+constexpr int kRgbBytes = 3;                 // bytes per pixel of the frame read back
 constexpr float kDefaultSceneSpacing = 1.0f; // box centres one box side apart
 constexpr int kDefaultSceneFlags = 0;        // the empty world with everything in it
 constexpr unsigned kRenderFlags = 0u;        // no host render flags
@@ -37,6 +48,9 @@ int Fail(int status, const std::string& message) {
   std::fprintf(stderr, "orvex-render: %s\n", message.c_str());
   return status;
 }
+
+// Prints one warning line.
+void Warn(const std::string& message) { std::fprintf(stderr, "orvex-render: warning: %s\n", message.c_str()); }
 
 // ---- Scene sources ------------------------------------------------------------------------
 
@@ -127,7 +141,8 @@ class OffscreenRenderer {
   bool Open(int width, int height, std::string* error) {
     window_ = ztCreateOffscreenWindow(width, height);
     if (window_ == nullptr) {
-      *error = "cannot create an offscreen window of " + std::to_string(width) + "x" + std::to_string(height);
+      *error = "cannot create an offscreen window of " + std::to_string(width) + "x" + std::to_string(height) +
+               " (EGL could not make the surface)";
       return false;
     }
     context_ = new CZentraOgl();
@@ -164,13 +179,83 @@ ztImageD* ReadFrame(int width, int height) {
   return image;
 }
 
+// The texture files the scene file names, each found or not; none for the default scene or
+// a file that cannot be read again.
+std::vector<orvex_render::NamedTexture> SceneTextures(const RenderOptions& options, const ztEngineD* engine) {
+  if (options.sceneFile.empty()) return {};
+  std::ifstream in(options.sceneFile, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return orvex_render::FindTextures(orvex_render::TextureNamesIn3ds(bytes), options.sceneFile, engine->database);
+}
+
+// The scene as the messages name it.
+std::string SceneName(const RenderOptions& options) {
+  return options.sceneFile.empty() ? std::string("the default scene") : options.sceneFile;
+}
+
+// One warning line per texture file the scene names that was not found or does not decode,
+// and one for a scene without faces.
+void WarnAboutScene(const RenderOptions& options, const orvex_render::SceneFigures& figures,
+                    const std::vector<orvex_render::NamedTexture>& textures) {
+  for (const orvex_render::NamedTexture& t : textures) {
+    if (t.found) continue;
+    if (!t.unreadable.empty()) {
+      Warn("texture " + t.name + " named by " + SceneName(options) + " is not an image that can be read: " +
+           t.unreadable);
+    } else {
+      Warn("texture " + t.name + " named by " + SceneName(options) + " was not found");
+    }
+  }
+  if (figures.faces == 0) Warn(SceneName(options) + " has no faces: the picture shows only the background");
+}
+
+// The --stats lines: models and faces held and drawn, then the textures found and not found.
+void PrintStats(const orvex_render::SceneFigures& figures, const std::vector<orvex_render::NamedTexture>& textures) {
+  std::printf("models: %d\n", figures.models);
+  std::printf("faces: %lld (drawn: %lld, vertices drawn: %lld)\n", figures.faces, figures.facesDrawn,
+              figures.verticesDrawn);
+  std::string found;
+  std::string missing;
+  int foundCount = 0;
+  for (const orvex_render::NamedTexture& t : textures) {
+    if (t.found) {
+      found += "\n  " + t.name + " (" + t.file + ")";
+      ++foundCount;
+    } else {
+      missing += "\n  " + t.name;
+    }
+  }
+  std::printf("textures found: %d%s\n", foundCount, found.c_str());
+  std::printf("textures not found: %d%s\n", static_cast<int>(textures.size()) - foundCount, missing.c_str());
+}
+
+// Why the image could not be written, for the error line after a failed save.
+std::string SaveFailure(const RenderOptions& options) {
+  std::string reason = orvex_render::OutputProblem(options.output);
+  if (reason.empty()) {
+    const size_t bytes = static_cast<size_t>(options.width) * static_cast<size_t>(options.height) * kRgbBytes;
+    reason = orvex_render::WriteProbeProblem(options.output, bytes);
+  }
+  if (reason.empty()) reason = "the image code could not encode or write it";
+  return "cannot write " + options.output + ": " + reason;
+}
+
 // Draws one frame and writes it to the output file.
 int RenderToFile(const RenderOptions& options) {
+  const orvex_render::OffscreenLimit limit = orvex_render::QueryOffscreenLimit();
+  if (!orvex_render::SizeFits(options.width, options.height, limit)) {
+    return Fail(kExitUsage, "size " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+                                " is larger than the offscreen limit of " + orvex_render::LimitText(limit) +
+                                " (see --help)");
+  }
+  const std::string problem = orvex_render::OutputProblem(options.output);
+  if (!problem.empty()) return Fail(kExitFailure, "cannot write " + options.output + ": " + problem);
   std::string error;
   OffscreenRenderer renderer;
   if (!renderer.Open(options.width, options.height, &error)) return Fail(kExitFailure, error);
   ztEngineD* engine = renderer.engine();
   if (BuildScene(engine, options, &error) != ZT_OK) return Fail(kExitFailure, error);
+  orvex_render::FillWindowWithViewports(&engine->viewports, options.width, options.height);
   if (!options.sceneCamera && engine->world != nullptr) {
     const float aspect = static_cast<float>(options.width) / static_cast<float>(options.height);
     // The default scene is y-up; a scene file is z-up unless the command line says otherwise.
@@ -181,14 +266,18 @@ int RenderToFile(const RenderOptions& options) {
   }
   ztRender(engine, kRenderFlags);
   glFinish();
+  const orvex_render::SceneFigures figures = orvex_render::FiguresOf(engine->world);
+  const std::vector<orvex_render::NamedTexture> textures = SceneTextures(options, engine);
+  WarnAboutScene(options, figures, textures);
   ztImageD* image = ReadFrame(options.width, options.height);
   if (image == nullptr) return Fail(kExitFailure, "cannot create an image for the frame");
   const int saved = ztSaveImageFile(options.output.c_str(), image, nullptr);
   ztDelete(ZT_TYPE_IMAGE, image);
-  if (saved != ZT_OK) return Fail(kExitFailure, "cannot write " + options.output);
+  if (saved != ZT_OK) return Fail(kExitFailure, SaveFailure(options));
   std::error_code ec;
   const std::filesystem::path written = std::filesystem::absolute(options.output, ec);
   std::printf("%s\n", ec ? options.output.c_str() : written.c_str());
+  if (options.stats) PrintStats(figures, textures);
   return 0;
 }
 
@@ -201,7 +290,7 @@ int main(int argc, char** argv) {
     return Fail(kExitUsage, error + " (see --help)");
   }
   if (options.help) {
-    std::fputs(orvex_render::HelpText().c_str(), stdout);
+    std::fputs(orvex_render::HelpText(orvex_render::QueryOffscreenLimit()).c_str(), stdout);
     return 0;
   }
   return RenderToFile(options);

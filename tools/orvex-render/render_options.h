@@ -8,12 +8,15 @@
 #include <string_view>
 #include <system_error>
 
+#include <strings.h>
+
 namespace orvex_render {
 
 inline constexpr const char* kDefaultOutput = "orvex.png";  // written when --output is not given
 inline constexpr int kDefaultWidth = 800;                  // image width without --size
 inline constexpr int kDefaultHeight = 600;                 // image height without --size
-inline constexpr int kMaxSide = 8192;                      // largest width or height accepted
+inline constexpr int kMaxSide = 16384;                     // largest width or height the parser takes;
+                                                           // the offscreen surface sets the real limit
 inline constexpr int kDefaultGrid = 5;                     // default scene: (2 * 5 + 1)^3 = 1331 boxes
 inline constexpr int kMaxGrid = 20;                        // (2 * 20 + 1)^3 = 68921 boxes at most
 
@@ -36,36 +39,113 @@ struct RenderOptions {
   ViewKind view = ViewKind::kIso;        // --view: the side the scene is seen from
   bool yUp = false;                      // --y-up: the scene file's up axis is y, not z
   bool sceneCamera = false;              // --scene-camera: keep the camera the scene placed
+  bool stats = false;                    // --stats: print the figures of what was drawn
   bool help = false;                     // --help: print the help text and stop
 };
 
-// The help text, for --help.
-inline std::string HelpText() {
-  return "usage: orvex-render [SCENE.3ds] [--output PATH] [--size WxH] [--view VIEW] [--y-up]\n"
-         "                    [--grid N] [--scene-camera] [--help]\n"
+// The largest offscreen picture this machine can make, as EGL reports it (0: it does not say).
+struct OffscreenLimit {
+  int width = 0;
+  int height = 0;
+};
+
+// An image format the output file can be written in, with the file name extensions that
+// choose it (the first is the usual one).
+struct WritableFormat {
+  const char* name;
+  const char* extensions[4];
+};
+
+// Every format the library's image code writes; a name without an extension gets PNG.
+inline constexpr WritableFormat kWritableFormats[] = {
+    {"PNG", {"png"}},
+    {"JPEG", {"jpg", "jpeg", "jpe", "jfif"}},
+    {"BMP", {"bmp", "dib"}},
+    {"TGA", {"tga", "targa"}},
+};
+
+// The writable formats as one line: "PNG (.png), JPEG (.jpg/.jpeg/.jpe/.jfif), ...".
+inline std::string WritableFormatList() {
+  std::string list;
+  for (const WritableFormat& format : kWritableFormats) {
+    if (!list.empty()) list += ", ";
+    list += std::string(format.name) + " (";
+    for (int i = 0; i < 4 && format.extensions[i] != nullptr; ++i) {
+      list += std::string(i > 0 ? "/." : ".") + format.extensions[i];
+    }
+    list += ")";
+  }
+  return list;
+}
+
+// The extension of a file name: the text after the last point of its last component (the
+// image code's rule); hasExtension tells whether there is a point at all.
+inline std::string_view ExtensionOf(std::string_view path, bool* hasExtension) {
+  const size_t slash = path.rfind('/');
+  const std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const size_t point = base.rfind('.');
+  *hasExtension = point != std::string_view::npos;
+  return *hasExtension ? base.substr(point + 1) : std::string_view();
+}
+
+// True when the image code can write a file of this name: its extension names a writable
+// format (in any case), or it has none.
+inline bool OutputFormatWritable(std::string_view path) {
+  bool hasExtension = false;
+  const std::string extension(ExtensionOf(path, &hasExtension));
+  if (!hasExtension) return true;
+  for (const WritableFormat& format : kWritableFormats) {
+    for (int i = 0; i < 4 && format.extensions[i] != nullptr; ++i) {
+      if (strcasecmp(extension.c_str(), format.extensions[i]) == 0) return true;
+    }
+  }
+  return false;
+}
+
+// The side limit as the help text and the messages state it.
+inline std::string LimitText(const OffscreenLimit& limit) {
+  if (limit.width <= 0 || limit.height <= 0) return "what EGL can make here (it does not say its limit)";
+  return std::to_string(limit.width) + "x" + std::to_string(limit.height) +
+         " (the largest offscreen surface EGL makes here)";
+}
+
+// True when a size fits the limit (an unknown limit lets every size through to EGL).
+inline bool SizeFits(int width, int height, const OffscreenLimit& limit) {
+  return (limit.width <= 0 || width <= limit.width) && (limit.height <= 0 || height <= limit.height);
+}
+
+// The help text, for --help, with the offscreen size limit of this machine.
+inline std::string HelpText(const OffscreenLimit& limit) {
+  return std::string("usage: orvex-render [SCENE.3ds] [--output PATH] [--size WxH] [--view VIEW] [--y-up]\n"
+         "                    [--grid N] [--scene-camera] [--stats] [--help]\n"
          "\n"
-         "Renders one frame of a scene offscreen, with no display needed, and writes it as a PNG\n"
-         "image. The scene is the 3DS file SCENE.3ds when one is given (its textures are looked\n"
+         "Renders one frame of a scene offscreen, with no display needed, and writes it as an\n"
+         "image file. The scene is the 3DS file SCENE.3ds when one is given (its textures are looked\n"
          "up as stored, then in the file's folder), else the default 3D scene (a lit cube grid\n"
          "of boxes in two materials). The camera is moved back to show every model of the scene.\n"
          "\n"
          "  SCENE.3ds      the 3DS scene file to render (a name starting with - goes after --)\n"
          "  --output PATH  image file to write (default orvex.png); the file name's extension\n"
-         "                 chooses the format (.png, .jpg, .bmp, .tga), PNG without one\n"
-         "  --size WxH     image size in pixels, each side 1 to 8192 (default 800x600)\n"
+         "                 chooses the format, PNG without one; the formats written are\n"
+         "                 ") + WritableFormatList() + "\n"
+         "  --size WxH     image size in pixels (default 800x600), each side from 1 up to\n"
+         "                 " + LimitText(limit) + "\n"
          "  --view VIEW    the side the scene is seen from: iso (the default: from the front, the\n"
          "                 right and above), front, side (from the right) or top\n"
          "  --y-up         the scene file's up axis is y; without it a 3DS scene is taken as\n"
          "                 z-up, as 3DS scenes usually are (the default scene is always y-up)\n"
-         "  --grid N       default scene only: the grid holds (2N+1)^3 boxes, N from 0 to 20\n"
-         "                 (default 5: 1331 boxes)\n"
+         "  --grid N       default scene only: the grid holds (2N+1)^3 boxes, N from 1 to 20\n"
+         "                 (default 5: 1331 boxes); 0 gives a scene without boxes\n"
          "  --scene-camera keep the camera where the scene placed it, on the scene's bounds,\n"
          "                 looking down the z axis (the default scene puts it on the bounds of\n"
          "                 one box, inside the grid); --view is then not used\n"
+         "  --stats        after the path, print what the scene holds and what was drawn: models,\n"
+         "                 faces, and the textures it names, found and not found\n"
          "  --help         print this text and exit\n"
          "\n"
          "Prints the path of the image it wrote; on an error it prints one line on stderr and\n"
-         "exits with a non-zero status.\n";
+         "exits with a non-zero status. Warnings (a scene without faces, a texture that was not\n"
+         "found) go to stderr, one line each, and the image is still written.\n";
 }
 
 // Reads a whole decimal integer; false for anything else (sign allowed, no spaces).
@@ -143,12 +223,15 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
       arg = arg.substr(0, equals);
       hasValue = true;
     }
-    if (arg == "--help" || arg == "-h" || arg == "--scene-camera" || arg == "--y-up") {
+    if (arg == "--help" || arg == "-h" || arg == "--scene-camera" || arg == "--y-up" || arg == "--stats") {
       if (hasValue) {
         *error = std::string(arg) + " takes no value";
         return false;
       }
-      (arg == "--scene-camera" ? options->sceneCamera : arg == "--y-up" ? options->yUp : options->help) = true;
+      (arg == "--scene-camera" ? options->sceneCamera
+       : arg == "--y-up"       ? options->yUp
+       : arg == "--stats"      ? options->stats
+                               : options->help) = true;
       continue;
     }
     if (arg != "--output" && arg != "-o" && arg != "--size" && arg != "--grid" && arg != "--view") {
@@ -165,6 +248,13 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
     if (arg == "--output" || arg == "-o") {
       if (value.empty()) {
         *error = "--output needs a file name";
+        return false;
+      }
+      if (!OutputFormatWritable(value)) {
+        bool hasExtension = false;
+        *error = "cannot write images of type ." + std::string(ExtensionOf(value, &hasExtension)) +
+                 " (" + std::string(value) + "): the formats written are " + WritableFormatList() +
+                 ", PNG for a name without an extension";
         return false;
       }
       options->output = std::string(value);

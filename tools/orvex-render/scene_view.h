@@ -5,8 +5,9 @@
 // A world's bounds are taken in each node's own coordinates (node transforms are not applied),
 // so for the default 3D scene they are those of a single box, and the camera that
 // ztCreateDefaultScene3D places on them stands inside the grid. The tool therefore frames the
-// scene itself from the models' bounds moved by the translations above them. Header-only so
-// that the reference-image test draws exactly what the tool draws.
+// scene itself from the models' bounds moved by the translations above them. The picture's
+// viewports are set to the whole window in pixels. Header-only so that the reference-image
+// test draws exactly what the tool draws.
 #pragma once
 
 #include "render_options.h"
@@ -175,6 +176,24 @@ inline bool FrameWorldFrom(ztWorldD* world, ztCameraD* camera, float aspect, con
     camera->farDistance = (distance + nearest) * kFarFactor;
   }
   return true;
+}
+
+// Makes every viewport of the list cover the whole width x height window, pixel for pixel.
+// The rectangle is set in pixels and the percentages derived from it: a rectangle derived
+// from 100 percent can come out one pixel short of the window (the library multiplies by a
+// single-precision 0.01 and truncates), which would leave a strip of clear colour along the
+// picture's right and top edges.
+inline void FillWindowWithViewports(ztViewPortListD* list, int width, int height) {
+  if (list == nullptr) return;
+  ztSetWindowsMainCoord(list, width, height);
+  ztViewPortD* vp = list->first;
+  for (int i = 0; vp != nullptr && i < list->count; ++i, vp = vp->next) {
+    vp->x = 0;
+    vp->y = 0;
+    vp->width = width;
+    vp->height = height;
+  }
+  ztVPUpDateAll(list, ZT_VP_PERCENT_FROM_PIXELS);
 }
 
 // The default scene's framing: the iso view of a y-up scene, the clip planes kept.
