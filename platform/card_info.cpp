@@ -8,18 +8,6 @@
 
 namespace {
 
-constexpr GLenum kMaxRectangleTextureSize = 0x84F8;  // GL_MAX_RECTANGLE_TEXTURE_SIZE_NV
-constexpr GLenum kMaxTextureUnits = 0x84E2;          // GL_MAX_TEXTURE_UNITS_ARB
-constexpr GLenum kMaxGeneralCombiners = 0x854D;      // GL_MAX_GENERAL_COMBINERS_NV
-constexpr int kMaxDrainedErrors = 64;                // bound on the error flags unanswered queries leave
-
-// One integer state value; 0 when the driver does not answer the query.
-int QueryInt(GLenum pname) {
-  GLint value = 0;
-  glGetIntegerv(pname, &value);
-  return value;
-}
-
 // The window system's extension text for the current controller's device context, or null.
 const char* WindowSystemExtensions() {
   const ztZentraControlerD* c = orvex::CurrentController();
@@ -52,28 +40,27 @@ ZT_API zt3DCID* ztCreate3DCI(void) {
     ztDestroy3DCI(info);
     return nullptr;
   }
-  info->stencilBits = QueryInt(GL_STENCIL_BITS);
-  info->accumRedBits = QueryInt(GL_ACCUM_RED_BITS);
-  info->accumGreenBits = QueryInt(GL_ACCUM_GREEN_BITS);
-  info->accumBlueBits = QueryInt(GL_ACCUM_BLUE_BITS);
-  info->accumAlphaBits = QueryInt(GL_ACCUM_ALPHA_BITS);
-  info->depthBits = QueryInt(GL_DEPTH_BITS);
-  info->maxLights = QueryInt(GL_MAX_LIGHTS);
-  info->redBits = QueryInt(GL_RED_BITS);
-  info->greenBits = QueryInt(GL_GREEN_BITS);
-  info->blueBits = QueryInt(GL_BLUE_BITS);
-  info->alphaBits = QueryInt(GL_ALPHA_BITS);
-  info->maxTextureSize[0] = QueryInt(GL_MAX_TEXTURE_SIZE);
-  info->maxTextureSize[1] = QueryInt(GL_MAX_TEXTURE_SIZE);
-  info->maxModelViewStackDepth = QueryInt(GL_MAX_MODELVIEW_STACK_DEPTH);
-  info->maxTextureUnits = QueryInt(kMaxTextureUnits);
-  info->maxGeneralCombiners = QueryInt(kMaxGeneralCombiners);
-  info->maxRectangleTextureSize[0] = QueryInt(kMaxRectangleTextureSize);
-  info->maxRectangleTextureSize[1] = QueryInt(kMaxRectangleTextureSize);
-  info->colorBits = info->redBits + info->greenBits + info->blueBits + info->alphaBits;
-  info->accumBits = info->accumRedBits + info->accumGreenBits + info->accumBlueBits + info->accumAlphaBits;
-  for (int i = 0; i < kMaxDrainedErrors && glGetError() != GL_NO_ERROR; ++i) {
-  }
+  const orvex::GLLimits l = orvex::ReadGLLimits();
+  info->stencilBits = l.stencilBits;
+  info->accumRedBits = l.accumRedBits;
+  info->accumGreenBits = l.accumGreenBits;
+  info->accumBlueBits = l.accumBlueBits;
+  info->accumAlphaBits = l.accumAlphaBits;
+  info->accumBits = l.accumBits;
+  info->depthBits = l.depthBits;
+  info->maxLights = l.maxLights;
+  info->redBits = l.redBits;
+  info->greenBits = l.greenBits;
+  info->blueBits = l.blueBits;
+  info->alphaBits = l.alphaBits;
+  info->colorBits = l.colorBits;
+  info->maxTextureSize[0] = l.maxTextureSize;
+  info->maxTextureSize[1] = l.maxTextureSize;
+  info->maxModelViewStackDepth = l.maxModelViewStackDepth;
+  info->maxTextureUnits = l.maxTextureUnits;
+  info->maxGeneralCombiners = l.maxGeneralCombiners;
+  info->maxRectangleTextureSize[0] = l.maxRectangleTextureSize;
+  info->maxRectangleTextureSize[1] = l.maxRectangleTextureSize;
   return info;
 }
 

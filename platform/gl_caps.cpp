@@ -12,8 +12,9 @@
 namespace orvex {
 namespace {
 
-constexpr GLenum kMaxGeneralCombiners = 0x854D;  // GL_MAX_GENERAL_COMBINERS_NV
-constexpr GLenum kMaxTextureUnits = 0x84E2;      // GL_MAX_TEXTURE_UNITS_ARB
+constexpr GLenum kMaxGeneralCombiners = 0x854D;      // GL_MAX_GENERAL_COMBINERS_NV
+constexpr GLenum kMaxTextureUnits = 0x84E2;          // GL_MAX_TEXTURE_UNITS_ARB
+constexpr GLenum kMaxRectangleTextureSize = 0x84F8;  // GL_MAX_RECTANGLE_TEXTURE_SIZE_NV
 constexpr float kVersionWithCoreFormats = 1.2f;  // OpenGL 1.2 made BGRA, packed pixels, 3D textures core
 constexpr int kMaxDrainedErrors = 64;            // bound on the error flags an unanswered query leaves
 
@@ -133,28 +134,51 @@ void ApplyCapsTexts(ztCardCapsD* caps, const char* versionText, const char* exte
   }
 }
 
+GLLimits ReadGLLimits() {
+  GLLimits l{};
+  l.redBits = QueryInt(GL_RED_BITS);
+  l.greenBits = QueryInt(GL_GREEN_BITS);
+  l.blueBits = QueryInt(GL_BLUE_BITS);
+  l.alphaBits = QueryInt(GL_ALPHA_BITS);
+  l.colorBits = l.redBits + l.greenBits + l.blueBits + l.alphaBits;
+  l.accumRedBits = QueryInt(GL_ACCUM_RED_BITS);
+  l.accumGreenBits = QueryInt(GL_ACCUM_GREEN_BITS);
+  l.accumBlueBits = QueryInt(GL_ACCUM_BLUE_BITS);
+  l.accumAlphaBits = QueryInt(GL_ACCUM_ALPHA_BITS);
+  l.accumBits = l.accumRedBits + l.accumGreenBits + l.accumBlueBits + l.accumAlphaBits;
+  l.depthBits = QueryInt(GL_DEPTH_BITS);
+  l.stencilBits = QueryInt(GL_STENCIL_BITS);
+  l.maxLights = QueryInt(GL_MAX_LIGHTS);
+  l.maxTextureSize = QueryInt(GL_MAX_TEXTURE_SIZE);
+  l.maxModelViewStackDepth = QueryInt(GL_MAX_MODELVIEW_STACK_DEPTH);
+  l.maxTextureUnits = QueryInt(kMaxTextureUnits);
+  l.maxGeneralCombiners = QueryInt(kMaxGeneralCombiners);
+  l.maxRectangleTextureSize = QueryInt(kMaxRectangleTextureSize);
+  DrainGLErrors();
+  return l;
+}
+
 void FillCardCaps(ztCardCapsD* caps) {
   if (caps == nullptr) return;
   *caps = ztCardCapsD{};
-  caps->depthBits = QueryInt(GL_DEPTH_BITS);
-  caps->stencilBits = QueryInt(GL_STENCIL_BITS);
-  caps->redBits = QueryInt(GL_RED_BITS);
-  caps->greenBits = QueryInt(GL_GREEN_BITS);
-  caps->blueBits = QueryInt(GL_BLUE_BITS);
-  caps->alphaBits = QueryInt(GL_ALPHA_BITS);
-  caps->colorBits = caps->redBits + caps->greenBits + caps->blueBits + caps->alphaBits;
-  caps->accumRedBits = QueryInt(GL_ACCUM_RED_BITS);
-  caps->accumGreenBits = QueryInt(GL_ACCUM_GREEN_BITS);
-  caps->accumBlueBits = QueryInt(GL_ACCUM_BLUE_BITS);
-  caps->accumAlphaBits = QueryInt(GL_ACCUM_ALPHA_BITS);
-  caps->accumBits = caps->accumRedBits + caps->accumGreenBits + caps->accumBlueBits + caps->accumAlphaBits;
-  const int maxTextureSize = QueryInt(GL_MAX_TEXTURE_SIZE);
-  for (int& size : caps->maxTextureSize) size = maxTextureSize;
-  for (int& size : caps->maxTextureSizeMore) size = maxTextureSize;
-  caps->maxLights = QueryInt(GL_MAX_LIGHTS);
-  caps->maxGeneralCombiners = QueryInt(kMaxGeneralCombiners);
-  const int units = QueryInt(kMaxTextureUnits);
-  caps->maxTextureUnits = units < 1 ? 1 : units;
+  const GLLimits l = ReadGLLimits();
+  caps->depthBits = l.depthBits;
+  caps->stencilBits = l.stencilBits;
+  caps->redBits = l.redBits;
+  caps->greenBits = l.greenBits;
+  caps->blueBits = l.blueBits;
+  caps->alphaBits = l.alphaBits;
+  caps->colorBits = l.colorBits;
+  caps->accumRedBits = l.accumRedBits;
+  caps->accumGreenBits = l.accumGreenBits;
+  caps->accumBlueBits = l.accumBlueBits;
+  caps->accumAlphaBits = l.accumAlphaBits;
+  caps->accumBits = l.accumBits;
+  for (int& size : caps->maxTextureSize) size = l.maxTextureSize;
+  for (int& size : caps->maxTextureSizeMore) size = l.maxTextureSize;
+  caps->maxLights = l.maxLights;
+  caps->maxGeneralCombiners = l.maxGeneralCombiners;
+  caps->maxTextureUnits = l.maxTextureUnits < 1 ? 1 : l.maxTextureUnits;
   ApplyCapsTexts(caps, DriverText(GL_VERSION, g_forcedVersion), DriverText(GL_EXTENSIONS, g_forcedExtensions));
   DrainGLErrors();
 }

@@ -19,6 +19,19 @@ void DestroyController(ztZentraControlerD* controller);
 
 // ---- Card capabilities --------------------------------------------------------------------
 
+// The bit depths and limits of the current context, as both the capability block and the
+// host's card information report them (0 where the driver does not answer).
+struct GLLimits {
+  int redBits, greenBits, blueBits, alphaBits, colorBits;
+  int accumRedBits, accumGreenBits, accumBlueBits, accumAlphaBits, accumBits;
+  int depthBits, stencilBits;
+  int maxLights, maxTextureSize, maxModelViewStackDepth;
+  int maxTextureUnits, maxGeneralCombiners, maxRectangleTextureSize;
+};
+
+// Reads the limits of the current context and clears the error flags unanswered queries left.
+GLLimits ReadGLLimits();
+
 // Fills the capability block from the current context (zeroed first; unanswered queries stay 0).
 void FillCardCaps(ztCardCapsD* caps);
 // The version number of an OpenGL version text, read up to its second point ("1.2.1" -> 1.2);
