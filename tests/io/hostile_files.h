@@ -31,10 +31,11 @@ struct HostileFile {
 
 // ---- Images -------------------------------------------------------------------------------
 
-// A JPEG of a flat grey or colour picture; progressive scripts come from `scans` (empty:
-// baseline).
+// A JPEG of a flat grey or colour picture: baseline, libjpeg's own progression, or the
+// progressive script `scans` when it is not empty.
 inline std::vector<uint8_t> FlatJpeg(int width, int height, int components,
-                                     const std::vector<jpeg_scan_info>& scans = {}) {
+                                     const std::vector<jpeg_scan_info>& scans = {},
+                                     bool simpleProgression = false) {
   jpeg_compress_struct info;
   jpeg_error_mgr error;
   info.err = jpeg_std_error(&error);
@@ -47,6 +48,7 @@ inline std::vector<uint8_t> FlatJpeg(int width, int height, int components,
   info.input_components = components;
   info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&info);
+  if (simpleProgression) jpeg_simple_progression(&info);
   if (!scans.empty()) {
     info.scan_info = scans.data();
     info.num_scans = static_cast<int>(scans.size());
