@@ -1,6 +1,7 @@
 // Cost of hostile files: the small generated files of tests/io/hostile_files.h (3DS scenes of
 // many tiny chunks, images whose headers or side chunks promise much work), each loaded in a
-// child process of its own so that its peak resident memory is its own: ztLoadS from a file
+// fresh process of its own (this program run again) so that its peak resident memory is its
+// own: ztLoadS from a file
 // stream for the scenes (under an offscreen context and a fresh engine instance), and
 // ztLoadImageFile for the images. Reports the load time (manual time) and, as counters, the
 // file size and the growth of the peak resident memory during the load. Goal: every file under
@@ -60,11 +61,14 @@ std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
 
 using orvex::bench::StatusKilobytes;
 
+// Argument that makes this program load one file and report its measure.
+constexpr const char* kLoadOne = "--load-one";
+
 // In the child: loads one file and measures it (the context and the instance are made first).
-Measure LoadInChild(const HostileFile& file, const std::string& path) {
+Measure LoadInChild(bool scene, const std::string& path) {
   CZentraOgl* context = nullptr;
   void* parent = nullptr;
-  if (file.scene) {
+  if (scene) {
     HWND window = ztCreateOffscreenWindow(64, 64);
     context = new CZentraOgl();
     context->CreateContext(window, nullptr);
@@ -75,7 +79,7 @@ Measure LoadInChild(const HostileFile& file, const std::string& path) {
   const long rssBefore = StatusKilobytes("VmRSS:");
   const auto start = std::chrono::steady_clock::now();
   int result = 0;
-  if (file.scene) {
+  if (scene) {
     ztStreamD* s = ztStreamOpenFile(ZT_STREAM_READ, path.c_str());
     result = ztLoadS(s, parent, 0);
     ztStreamClose(s);
@@ -88,16 +92,18 @@ Measure LoadInChild(const HostileFile& file, const std::string& path) {
   return Measure{seconds, static_cast<double>(peak - rssBefore) / 1024.0, result};
 }
 
-// Forks a child that loads the file and reads its measure back; aborts when the child dies.
+// Runs this program again to load the file and reads its measure back; aborts when the child
+// dies.
 Measure MeasureInChild(const HostileFile& file, const std::string& path) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) std::abort();
   const pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
-    const Measure m = LoadInChild(file, path);
-    if (write(pipeEnds[1], &m, sizeof m) != static_cast<ssize_t>(sizeof m)) _exit(1);
-    _exit(0);
+    const std::string fd = std::to_string(pipeEnds[1]);
+    const char* scene = file.scene ? "scene" : "image";
+    execl("/proc/self/exe", "bench_hostile", kLoadOne, fd.c_str(), scene, path.c_str(), static_cast<char*>(nullptr));
+    _exit(1);
   }
   close(pipeEnds[1]);
   Measure m{};
@@ -126,9 +132,19 @@ void BM_Hostile(benchmark::State& state, const HostileFile* file) {
   state.counters["result"] = result;
 }
 
-// Registers one benchmark per file of the set.
+// The set, and beside it the ordinary pictures the JPEG scan work is weighed against: a
+// baseline and a libjpeg progressive file of the size of the one with many scans.
+std::vector<HostileFile> FilesToLoad() {
+  std::vector<HostileFile> files = orvex::test::HostileFiles(1);
+  files.push_back({"reference_baseline.jpg", false, orvex::test::FlatJpeg(4096, 4096, 1), {}});
+  files.push_back({"reference_progressive.jpg", false, orvex::test::FlatJpeg(4096, 4096, 1, {}, true), {}});
+  files.push_back({"reference_64_scans.jpg", false, orvex::test::FlatJpeg(4096, 4096, 1, orvex::test::LongProgression(1)), {}});
+  return files;
+}
+
+// Registers one benchmark per file.
 void RegisterAll() {
-  static const std::vector<HostileFile> files = orvex::test::HostileFiles(1);
+  static const std::vector<HostileFile> files = FilesToLoad();
   for (const HostileFile& f : files) {
     benchmark::RegisterBenchmark(("BM_Hostile/" + f.name).c_str(), BM_Hostile, &f)
         ->UseManualTime()
@@ -140,6 +156,10 @@ void RegisterAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::strcmp(argv[1], kLoadOne) == 0) {
+    const Measure m = LoadInChild(std::strcmp(argv[3], "scene") == 0, argv[4]);
+    return write(std::atoi(argv[2]), &m, sizeof m) == static_cast<ssize_t>(sizeof m) ? 0 : 1;
+  }
   RegisterAll();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
