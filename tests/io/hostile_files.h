@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -280,22 +281,31 @@ inline std::vector<uint8_t> RepeatedTextureMaps(int count, const std::string& fi
 
 // ---- The set ------------------------------------------------------------------------------
 
+// The names of the hostile files, in the order HostileFiles makes them (known without making
+// them, so that tests can name their cases cheaply).
+inline constexpr const char* kHostileFileNames[] = {
+    "face_lists.3ds", "vertex_lists.3ds", "background.3ds", "texture_maps.3ds",
+    "materials.3ds", "face_materials.3ds", "huge_canvas.gif", "many_scans.jpg",
+    "huge_claim.png", "huge_claim.jpg", "text_chunks.png",
+};
+inline constexpr size_t kHostileFileCount = sizeof kHostileFileNames / sizeof kHostileFileNames[0];
+
 // Every hostile file, its counts divided by scale (at least 1).
 inline std::vector<HostileFile> HostileFiles(int scale) {
   auto scaled = [scale](int n) { return n / (scale < 1 ? 1 : scale) < 1 ? 1 : n / (scale < 1 ? 1 : scale); };
   const std::vector<uint8_t> picture = FlatJpeg(256, 256, 3);
   std::vector<HostileFile> files;
-  files.push_back({"face_lists.3ds", true, ManyFaceLists(scaled(16000)), {}});
-  files.push_back({"vertex_lists.3ds", true, ManyVertexLists(scaled(100000)), {}});
-  files.push_back({"background.3ds", true, RepeatedBackground(scaled(3600), "bg.jpg"), {{"bg.jpg", picture}}});
-  files.push_back({"texture_maps.3ds", true, RepeatedTextureMaps(scaled(2000), "map.jpg"), {{"map.jpg", picture}}});
-  files.push_back({"materials.3ds", true, ManyMaterials(scaled(400000)), {}});
-  files.push_back({"face_materials.3ds", true, ManyFaceMaterialLists(scaled(20000), scaled(20000)), {}});
-  files.push_back({"huge_canvas.gif", false, HugeCanvasGif(16384, 16384, 66000), {}});
-  files.push_back({"many_scans.jpg", false, FlatJpeg(4096 / scale, 4096 / scale, 1, LongProgression(7)), {}});
-  files.push_back({"huge_claim.png", false, HugeClaimPng(16384, 16384), {}});
-  files.push_back({"huge_claim.jpg", false, HugeClaimJpeg(16000, 16000), {}});
-  files.push_back({"text_chunks.png", false, PngWithText(scaled(256), 8000000 / static_cast<size_t>(scale > 1 ? 4 : 1)), {}});
+  files.push_back({kHostileFileNames[0], true, ManyFaceLists(scaled(16000)), {}});
+  files.push_back({kHostileFileNames[1], true, ManyVertexLists(scaled(100000)), {}});
+  files.push_back({kHostileFileNames[2], true, RepeatedBackground(scaled(3600), "bg.jpg"), {{"bg.jpg", picture}}});
+  files.push_back({kHostileFileNames[3], true, RepeatedTextureMaps(scaled(2000), "map.jpg"), {{"map.jpg", picture}}});
+  files.push_back({kHostileFileNames[4], true, ManyMaterials(scaled(400000)), {}});
+  files.push_back({kHostileFileNames[5], true, ManyFaceMaterialLists(scaled(20000), scaled(20000)), {}});
+  files.push_back({kHostileFileNames[6], false, HugeCanvasGif(16384, 16384, 66000), {}});
+  files.push_back({kHostileFileNames[7], false, FlatJpeg(4096 / scale, 4096 / scale, 1, LongProgression(7)), {}});
+  files.push_back({kHostileFileNames[8], false, HugeClaimPng(16384, 16384), {}});
+  files.push_back({kHostileFileNames[9], false, HugeClaimJpeg(16000, 16000), {}});
+  files.push_back({kHostileFileNames[10], false, PngWithText(scaled(256), 8000000 / static_cast<size_t>(scale > 1 ? 4 : 1)), {}});
   return files;
 }
 

@@ -22,7 +22,7 @@ constexpr long long kBlocksBeside = 4096;
 // The set's counts divided by this: quick enough for the sanitizer build.
 constexpr int kScale = 4;
 
-// The hostile set, generated once for every case.
+// The hostile set, generated once, when the first case runs.
 const std::vector<HostileFile>& Files() {
   static const std::vector<HostileFile> files = HostileFiles(kScale);
   return files;
@@ -49,6 +49,7 @@ class HostileBudgetTest : public LoadTest, public ::testing::WithParamInterface<
 };
 
 TEST_P(HostileBudgetTest, AllocatesInProportionToTheFileSize) {
+  ASSERT_EQ(Files().size(), kHostileFileCount);
   const HostileFile& file = Files()[GetParam()];
   const long long size = static_cast<long long>(file.bytes.size());
   const long long bytesBefore = orvex::TotalAllocatedBytes();
@@ -62,14 +63,14 @@ TEST_P(HostileBudgetTest, AllocatesInProportionToTheFileSize) {
 
 // The case name is the file name without its point.
 std::string CaseName(const ::testing::TestParamInfo<size_t>& info) {
-  std::string name = Files()[info.param].name;
+  std::string name = kHostileFileNames[info.param];
   for (char& c : name) {
     if (c == '.') c = '_';
   }
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(HostileSet, HostileBudgetTest, ::testing::Range<size_t>(0, Files().size()), CaseName);
+INSTANTIATE_TEST_SUITE_P(HostileSet, HostileBudgetTest, ::testing::Range<size_t>(0, kHostileFileCount), CaseName);
 
 }  // namespace
 }  // namespace orvex::test
