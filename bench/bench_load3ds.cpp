@@ -11,6 +11,7 @@
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEX_BUILD_BENCH=ON
 //   cmake --build build-bench --target bench_load3ds
 //   build-bench/bench/bench_load3ds --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include "bench_support.h"
 #include "core/core.h"
 #include "support/tds_writer.h"
 
@@ -148,15 +149,7 @@ void TimedLoad(benchmark::State& state, const std::string* path, std::vector<uin
   state.ResumeTiming();
 }
 
-// A line of /proc/self/status in kilobytes ("VmHWM:", "VmRSS:").
-long StatusKilobytes(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key));
-  }
-  return -1;
-}
+using orvex::bench::StatusKilobytes;
 
 // Peak resident memory during one file load beside the heap bytes the loaded scene holds,
 // both in MB, as counters.

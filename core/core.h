@@ -18,8 +18,16 @@ namespace orvex {
 void FailAllocationAfter(long n);
 // Number of live blocks handed out by ztMalloc/ztCalloc/ztStrCopy and not yet freed.
 long LiveAllocationCount();
-// Number of blocks handed out by ztMalloc/ztCalloc/ztStrCopy since the process started.
+// Number of blocks handed out by ztMalloc/ztCalloc/ztStrCopy since the process started
+// (each Reallocate counts as one).
 long TotalAllocationCount();
+// Bytes handed out since the process started (a Reallocate counts the bytes it adds).
+long long TotalAllocatedBytes();
+// Resizes a block of oldBytes from the library's allocator to newBytes, keeping its content
+// up to the smaller size (a null block is allocated afresh); null on failure, when the seam
+// refuses or above INT_MAX bytes, and the old block stays valid then. Large blocks move by
+// remapping, so growing one step at a time costs no copy of the whole block.
+void* Reallocate(void* block, size_t oldBytes, size_t newBytes);
 
 // ---- Type registry ------------------------------------------------------------------------
 

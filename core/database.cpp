@@ -18,13 +18,16 @@ constexpr int kListTypes[ZT_DATABASE_LISTS] = {
     ZT_TYPE_2D_NODE,     ZT_TYPE_IMAGE,
 };
 
-// Grows a full entries array by 32 pointers; false when the allocation fails.
+// Grows a full entries array by 32 zeroed pointers in place (the C library may move the
+// block by remapping its pages, so that many growths cost no copy of the whole array); false
+// when the allocation fails (the array is unchanged then).
 bool GrowList(ztResourceListD* list) {
-  unsigned capacity = static_cast<unsigned>(list->count) + ZT_DATABASE_GROWTH;
-  void** grown = static_cast<void**>(ztCalloc(capacity, sizeof(void*)));
+  const size_t count = static_cast<size_t>(list->count);
+  const size_t grownCount = count + ZT_DATABASE_GROWTH;
+  void** grown = static_cast<void**>(
+      orvex::Reallocate(list->entries, count * sizeof(void*), grownCount * sizeof(void*)));
   if (grown == nullptr) return false;
-  std::memcpy(grown, list->entries, static_cast<size_t>(list->count) * sizeof(void*));
-  ztFree(list->entries);
+  std::memset(grown + count, 0, ZT_DATABASE_GROWTH * sizeof(void*));
   list->entries = grown;
   return true;
 }

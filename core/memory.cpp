@@ -1,10 +1,13 @@
 // memory.cpp - the library's allocator: every record, array and string comes from here and
 // goes back through ztFree. A test seam can make the n-th allocation fail, a live-block counter
-// lets tests prove that nothing leaks, and a total counter lets benchmarks prove that a frame
-// allocates nothing.
+// lets tests prove that nothing leaks, and total counters of blocks and bytes let benchmarks
+// prove that a frame allocates nothing and tests bound what a load may allocate. Growing a
+// block goes through the C library's realloc, which moves a large block by remapping its
+// pages rather than copying them.
 #include "core/core.h"
 
 #include <atomic>
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -12,6 +15,7 @@ namespace {
 std::atomic<long> g_failCountdown{0};  // 0: seam off; n: the n-th allocation from now fails
 std::atomic<long> g_liveBlocks{0};     // blocks handed out and not yet freed
 std::atomic<long> g_totalBlocks{0};    // blocks handed out since the process started
+std::atomic<long long> g_totalBytes{0};  // bytes handed out (and grown by) since then
 
 // True when the test seam says this allocation must fail.
 bool SeamRefuses() {
@@ -21,10 +25,11 @@ bool SeamRefuses() {
   return left == 1;
 }
 
-// Counts a block handed out: one more live and one more in total.
-void CountBlock() {
+// Counts a block of bytes handed out: one more live and one more in total.
+void CountBlock(size_t bytes) {
   g_liveBlocks.fetch_add(1, std::memory_order_relaxed);
   g_totalBlocks.fetch_add(1, std::memory_order_relaxed);
+  g_totalBytes.fetch_add(static_cast<long long>(bytes), std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -37,6 +42,23 @@ long LiveAllocationCount() { return g_liveBlocks.load(std::memory_order_relaxed)
 
 long TotalAllocationCount() { return g_totalBlocks.load(std::memory_order_relaxed); }
 
+long long TotalAllocatedBytes() { return g_totalBytes.load(std::memory_order_relaxed); }
+
+void* Reallocate(void* block, size_t oldBytes, size_t newBytes) {
+  if (block == nullptr) {
+    return newBytes > static_cast<size_t>(INT_MAX) ? nullptr : ztMalloc(static_cast<int>(newBytes));
+  }
+  if (newBytes > static_cast<size_t>(INT_MAX) || SeamRefuses()) return nullptr;
+  void* grown = std::realloc(block, newBytes == 0 ? 1 : newBytes);
+  if (grown == nullptr) return nullptr;
+  // The block stays one live block; a resize counts as one allocation of the bytes it adds.
+  g_totalBlocks.fetch_add(1, std::memory_order_relaxed);
+  if (newBytes > oldBytes) {
+    g_totalBytes.fetch_add(static_cast<long long>(newBytes - oldBytes), std::memory_order_relaxed);
+  }
+  return grown;
+}
+
 }  // namespace orvex
 
 // ---- Exported functions -------------------------------------------------------------------
@@ -45,7 +67,7 @@ long TotalAllocationCount() { return g_totalBlocks.load(std::memory_order_relaxe
 ZT_API void* ztMalloc(int size) {
   if (size < 0 || SeamRefuses()) return nullptr;
   void* p = std::malloc(static_cast<size_t>(size == 0 ? 1 : size));
-  if (p != nullptr) CountBlock();
+  if (p != nullptr) CountBlock(static_cast<size_t>(size));
   return p;
 }
 
@@ -53,7 +75,7 @@ ZT_API void* ztMalloc(int size) {
 ZT_API void* ztCalloc(unsigned count, unsigned size) {
   if (SeamRefuses()) return nullptr;
   void* p = std::calloc(count == 0 ? 1 : count, size == 0 ? 1 : size);
-  if (p != nullptr) CountBlock();
+  if (p != nullptr) CountBlock(static_cast<size_t>(count) * size);
   return p;
 }
 

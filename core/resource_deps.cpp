@@ -31,6 +31,25 @@ void RemoveIfSet(ztDataBaseD* db, void* dependant, unsigned flags) {
   if (dependant != nullptr) ztSubResourceRecurse(db, dependant, flags);
 }
 
+// True when a texture of the database other than `texture` shows the image (textures made
+// from one file by one scene load share its image).
+bool ImageShownByAnother(ztDataBaseD* db, const ztTextureD* texture, const ztImageD* image) {
+  const ztResourceListD* list = &db->lists[ztResourceListIndex(ZT_TYPE_TEXTURE)];
+  for (int i = 0; i < list->count; ++i) {
+    const ztTextureD* other = static_cast<const ztTextureD*>(list->entries[i]);
+    if (other != texture && other->image == image) return true;
+  }
+  return false;
+}
+
+// A texture's image goes with it unless another texture still shows it; then it goes with the
+// last of them.
+void RemoveTextureImage(ztDataBaseD* db, ztTextureD* texture, unsigned flags) {
+  if (texture->image != nullptr && !ImageShownByAnother(db, texture, texture->image)) {
+    RemoveIfSet(db, texture->image, flags);
+  }
+}
+
 // Child objects, then models, each removed with its own dependants. The object's lists are
 // emptied first, and each child loses its links before it goes: a child outside the database
 // stays, free to be linked again, and one reached again through a cycle finds nothing to follow.
@@ -71,7 +90,7 @@ void ForceCameraUnused(void* camera) { static_cast<ztCameraD*>(camera)->useCount
 
 void RemoveDependants(ztDataBaseD* db, void* record, unsigned flags) {
   switch (RecordType(record)) {
-    case ZT_TYPE_TEXTURE: RemoveIfSet(db, static_cast<ztTextureD*>(record)->image, flags); break;
+    case ZT_TYPE_TEXTURE: RemoveTextureImage(db, static_cast<ztTextureD*>(record), flags); break;
     case ZT_TYPE_XGROUND: {
       ztXGroundD* g = static_cast<ztXGroundD*>(record);
       ztTextureD* second = g->secondTexture;

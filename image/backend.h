@@ -82,6 +82,10 @@ constexpr int kCompressionDeflate = 3;  // deflate (the default)
 constexpr int kMaxBitmapSide = 65536;
 // Largest pixel block a bitmap may have (1 GiB); files claiming more are refused unread.
 constexpr long long kMaxBitmapBytes = 1LL << 30;
+// Largest working memory one decode may need (1 GiB): the pixel block together with what the
+// decoder allocates beside it (a GIF's canvases, a progressive JPEG's coefficients, a
+// conversion's second block). Files whose header claims more are refused unread.
+constexpr long long kMaxDecodeBytes = 1LL << 30;
 // Largest file or memory block the decoders accept (1 GiB).
 constexpr long long kMaxEncodedBytes = 1LL << 30;
 // Largest coordinate, size or line width the drawing operations take (in pixels).

@@ -46,6 +46,12 @@ bool SizeWithinLimits(long long width, long long height, int bytesPerPixel) {
   return width * height * bytesPerPixel <= kMaxBitmapBytes;
 }
 
+// Divides rather than multiplies, so that no claimed size can overflow the comparison.
+bool DecodeWithinLimits(long long pixels, long long bytesPerPixel, long long extraBytes) {
+  if (pixels < 0 || bytesPerPixel < 0 || extraBytes < 0 || extraBytes > kMaxDecodeBytes) return false;
+  return pixels <= (kMaxDecodeBytes - extraBytes) / (bytesPerPixel < 1 ? 1 : bytesPerPixel);
+}
+
 // Bytes per pixel of each bitmap type; -1 for a type the back end does not know.
 int BytesPerPixelOfType(int type) {
   switch (type) {

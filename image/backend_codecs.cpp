@@ -36,7 +36,24 @@ constexpr int kDefaultCompressionLevel = 6;  // PNG deflate level of the default
 constexpr int kMaxCompressionLevel = 9;      // highest deflate level
 constexpr int kFullChromaQuality = 90;      // from this JPEG quality on, colour is not subsampled
 constexpr int kMaxJpegScans = 500;           // progressive scans a JPEG may have (bounds time)
-constexpr long kMaxJpegWorkBytes = 1L << 30; // libjpeg's own working memory (coefficients)
+// Work of the scans of a multi-scan JPEG, in passes over all of its blocks: a scan costs the
+// blocks of its components, and the file's scans together may cost this many whole passes
+// (an ordinary progressive file needs about six).
+constexpr long long kMaxJpegScanPasses = 16;
+// Scan work every multi-scan JPEG may have whatever its size, in blocks (small pictures with
+// many scans cost little).
+constexpr long long kMinJpegScanBlocks = 1LL << 20;
+constexpr long long kJpegBlockPixels = DCTSIZE2;       // samples of a block
+constexpr long long kJpegCoefficientBytes = 2;          // a stored coefficient (JCOEF)
+constexpr long long kHuffmanBlocksPerByte = 8;          // a Huffman-coded block costs a bit at least
+constexpr long long kCmykBytes = 4;                     // a CMYK sample row's bytes per pixel
+// Deflate's densest coding: a 258-byte match from two bits, so a PNG's image data inflates to
+// at most 1032 times its size.
+constexpr long long kDeflateMaxRatio = 1032;
+// Memory libpng may spend on one ancillary chunk it keeps (palettes, transparency), and the
+// number of such chunks it keeps.
+constexpr png_alloc_size_t kPngChunkMallocMax = 1 << 20;
+constexpr png_uint_32 kPngChunkCacheMax = 64;
 constexpr size_t kJpegChunkBytes = 16384;    // encoder output chunk
 constexpr int kPngSignatureBytes = 8;        // bytes of the PNG signature
 constexpr uint8_t kCmykFull = 255;           // full ink of a CMYK channel
@@ -102,6 +119,29 @@ void PngRelease(png_structp, png_voidp block) { ztFree(block); }
 // libpng's warning hook: warnings are not errors and are not printed.
 void PngWarn(png_structp, png_const_charp) {}
 
+// Chunks the decoder has no use for, skipped unread by libpng (text chunks would otherwise be
+// inflated, and the others allocated): five bytes each, the type and a terminator.
+constexpr png_byte kPngSkippedChunks[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0";
+constexpr int kPngSkippedChunkCount = (sizeof kPngSkippedChunks - 1) / 5;
+
+// Channels of a PNG colour type as stored in the file.
+long long PngStoredChannels(int colorType) {
+  switch (colorType) {
+    case PNG_COLOR_TYPE_RGB: return 3;
+    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
+    case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
+    default: return 1;  // grey, palette
+  }
+}
+
+// True when a PNG of the claimed size could be held by a file of this size: its rows, as
+// stored, inflate from at least a 1032nd of their bytes.
+bool PngSizeFitsFile(png_uint_32 width, png_uint_32 height, int depth, int colorType, size_t fileBytes) {
+  const long long rowBits = static_cast<long long>(width) * PngStoredChannels(colorType) * depth;
+  const long long storedBytes = (rowBits + 7) / 8 * height;
+  return storedBytes / kDeflateMaxRatio <= static_cast<long long>(fileBytes);
+}
+
 // libpng's read hook: serves bytes from the memory block; running out is an error.
 void PngReadBytes(png_structp png, png_bytep out, size_t count) {
   PngReader* reader = static_cast<PngReader*>(png_get_io_ptr(png));
@@ -116,11 +156,15 @@ bool PngDecodeSteps(PngReader* r) {
   if (setjmp(png_jmpbuf(r->png))) return false;
   png_set_read_fn(r->png, r, PngReadBytes);
   png_set_user_limits(r->png, kMaxBitmapSide, kMaxBitmapSide);
+  png_set_keep_unknown_chunks(r->png, PNG_HANDLE_CHUNK_NEVER, kPngSkippedChunks, kPngSkippedChunkCount);
+  png_set_chunk_malloc_max(r->png, kPngChunkMallocMax);
+  png_set_chunk_cache_max(r->png, kPngChunkCacheMax);
   png_read_info(r->png, r->info);
   png_uint_32 width = 0, height = 0;
   int depth = 0, colorType = 0, interlace = 0;
   png_get_IHDR(r->png, r->info, &width, &height, &depth, &colorType, &interlace, nullptr,
                nullptr);
+  if (!PngSizeFitsFile(width, height, depth, colorType, r->size)) return false;
 
   const bool hasTransparency = png_get_valid(r->png, r->info, PNG_INFO_tRNS) != 0;
   const bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || hasTransparency;
@@ -135,7 +179,11 @@ bool PngDecodeSteps(PngReader* r) {
 
   const int type = alpha ? kTypeRgba : (grey ? kTypeGrey : kTypeRgb);
   const int bpp = BytesPerPixelOfType(type);
-  if (!SizeWithinLimits(width, height, bpp)) return false;
+  if (!SizeWithinLimits(width, height, bpp) ||
+      !DecodeWithinLimits(static_cast<long long>(width) * height, bpp,
+                          static_cast<long long>(height) * static_cast<long long>(sizeof(png_bytep)))) {
+    return false;
+  }
   if (png_get_channels(r->png, r->info) != bpp ||
       png_get_rowbytes(r->png, r->info) != static_cast<size_t>(width) * bpp) {
     return false;
@@ -330,14 +378,62 @@ struct JpegReader {
   Bitmap* bitmap;
   uint8_t* cmykRow;
   int result;
+  bool readingScans;       // jpeg_start_decompress is taking in the scans of a multi-scan file
+  long long scanBlocks;    // blocks the scans taken in so far have cost
+  long long scanBudget;    // blocks they may cost
 };
 
-// libjpeg's progress hook: ends decodes with more progressive scans than any sane file has.
+// Blocks of one component.
+long long ComponentBlocks(const jpeg_component_info* c) {
+  return static_cast<long long>(c->width_in_blocks) * c->height_in_blocks;
+}
+
+// Blocks of one row of MCUs of the current scan (each call of the progress hook while the
+// scans are taken in stands for one).
+long long ScanRowBlocks(const jpeg_decompress_struct* info) {
+  long long blocks = 0;
+  for (int i = 0; i < info->comps_in_scan; ++i) {
+    const jpeg_component_info* c = info->cur_comp_info[i];
+    if (c != nullptr) blocks += static_cast<long long>(c->width_in_blocks) * c->v_samp_factor;
+  }
+  return blocks;
+}
+
+// libjpeg's progress hook: ends decodes with more progressive scans than any sane file has,
+// or whose scans together cost more than kMaxJpegScanPasses passes over the picture.
 void JpegProgress(j_common_ptr info) {
   if (!info->is_decompressor) return;
-  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxJpegScans) {
-    JpegErrorExit(info);
+  j_decompress_ptr decompress = reinterpret_cast<j_decompress_ptr>(info);
+  if (decompress->input_scan_number > kMaxJpegScans) JpegErrorExit(info);
+  JpegReader* reader = static_cast<JpegReader*>(info->client_data);
+  if (reader == nullptr || !reader->readingScans) return;
+  reader->scanBlocks += ScanRowBlocks(decompress);
+  if (reader->scanBlocks > reader->scanBudget) JpegErrorExit(info);
+}
+
+// Working memory beyond the pixel block, and the bounds on the scans: a multi-scan file keeps
+// every coefficient of the picture; the smallest component of a Huffman-coded file needs a bit
+// per block. False when the file claims more than these allow.
+bool JpegClaimFits(JpegReader* r, long long pixels, int bytesPerPixel, bool cmyk) {
+  jpeg_decompress_struct* info = &r->info;
+  long long blocks = 0;
+  long long fewestBlocks = -1;
+  for (int i = 0; i < info->num_components; ++i) {
+    const long long b = ComponentBlocks(&info->comp_info[i]);
+    blocks += b;
+    if (fewestBlocks < 0 || b < fewestBlocks) fewestBlocks = b;
   }
+  if (!info->arith_code && fewestBlocks > kHuffmanBlocksPerByte * static_cast<long long>(r->size)) {
+    return false;
+  }
+  const bool multiScan = jpeg_has_multiple_scans(info) != 0;
+  const long long coefficients = multiScan ? blocks * kJpegBlockPixels * kJpegCoefficientBytes : 0;
+  const long long rowBuffer = cmyk ? static_cast<long long>(info->image_width) * kCmykBytes : 0;
+  if (!DecodeWithinLimits(pixels, bytesPerPixel, coefficients + rowBuffer)) return false;
+  r->scanBudget = blocks * kMaxJpegScanPasses;
+  if (r->scanBudget < kMinJpegScanBlocks) r->scanBudget = kMinJpegScanBlocks;
+  r->readingScans = multiScan;
+  return true;
 }
 
 // One CMYK row to RGB; Adobe files store the inks inverted.
@@ -355,7 +451,8 @@ void CmykRowToRgb(const uint8_t* cmyk, uint8_t* rgb, int width, bool inverted) {
 bool JpegDecodeSteps(JpegReader* r) {
   if (setjmp(r->error.jump)) return false;
   jpeg_create_decompress(&r->info);
-  r->info.mem->max_memory_to_use = kMaxJpegWorkBytes;
+  r->info.mem->max_memory_to_use = kMaxDecodeBytes;
+  r->info.client_data = r;
   r->progress.progress_monitor = JpegProgress;
   r->info.progress = &r->progress;
   jpeg_mem_src(&r->info, r->data, static_cast<unsigned long>(r->size));
@@ -373,8 +470,12 @@ bool JpegDecodeSteps(JpegReader* r) {
     r->info.out_color_space = JCS_RGB;
   }
   const int bpp = BytesPerPixelOfType(type);
-  if (!SizeWithinLimits(r->info.image_width, r->info.image_height, bpp)) return false;
+  if (!SizeWithinLimits(r->info.image_width, r->info.image_height, bpp) ||
+      !JpegClaimFits(r, static_cast<long long>(r->info.image_width) * r->info.image_height, bpp, cmyk)) {
+    return false;
+  }
   jpeg_start_decompress(&r->info);
+  r->readingScans = false;
   const int width = static_cast<int>(r->info.output_width);
   const int height = static_cast<int>(r->info.output_height);
   if (r->info.output_components != (cmyk ? 4 : bpp) || !SizeWithinLimits(width, height, bpp)) {

@@ -14,6 +14,9 @@ namespace orvex::img {
 
 // True when a bitmap of this size and pixel size stays within the back end's limits.
 bool SizeWithinLimits(long long width, long long height, int bytesPerPixel);
+// True when a decode of this many pixels, needing bytesPerPixel of working memory each and
+// extraBytes beside them, stays within kMaxDecodeBytes.
+bool DecodeWithinLimits(long long pixels, long long bytesPerPixel, long long extraBytes);
 // Makes a bitmap with uninitialised pixels (a colour-map bitmap gets a grey-ramp map).
 int AllocateBitmap(int type, int width, int height, int linePadding, Bitmap** out);
 // Moves the pixels and colour map of `replacement` into `target`, frees what target had and

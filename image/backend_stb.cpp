@@ -192,7 +192,15 @@ constexpr long long kPackBitsBestRatio = 64;   // PackBits: 128 bytes from 2 at 
 constexpr long long kUnreadable = 1LL << 62;     // bound of a header no data can satisfy
 constexpr int kPnmHeaderNumbers = 3;            // width, height, largest sample value
 constexpr int kPnmMaxDigits = 9;                // digits an int holds without overflow
-constexpr long long kLzwMaxPixelsPerByte = 4096;  // GIF: one 12-bit code yields 4096 pixels at most
+// GIF: a 12-bit code (one and a half bytes) yields 4096 pixels at most.
+constexpr long long kLzwMaxPixelsPerByte = 4096 * 8 / 12;
+// Working memory of stb's GIF reader per canvas pixel, allocated and cleared before any image
+// data is read: the RGBA picture, the RGBA background and a history byte.
+constexpr long long kGifWorkBytesPerPixel = 4 + 4 + 1;
+// Largest sample stb's other readers decode before converting (16-bit PSD and PNM).
+constexpr long long kStbMaxSampleBytes = 2;
+// Channels stb's other readers may decode before converting to the wanted count.
+constexpr long long kStbMaxFileChannels = 4;
 
 // The size a BMP header claims, checked before stb sees it: a height of INT_MIN (which stb
 // would negate) and negative widths are refused; top-down files give their height unsigned.
@@ -277,10 +285,18 @@ long long MinimumEncodedBytes(int formatIndex, const uint8_t* data, size_t size,
   }
 }
 
+// Working memory stb needs per pixel for a format: GIF's canvases; for the others the decoded
+// block at the file's layout (at most four channels of two bytes) and the converted block.
+long long StbWorkBytesPerPixel(int formatIndex, int wanted) {
+  if (formatIndex == kFormatGif) return kGifWorkBytesPerPixel;
+  return kStbMaxFileChannels * kStbMaxSampleBytes + wanted;
+}
+
 }  // namespace
 
-// Reads the header first (size and channels), refuses what passes the limits, then decodes
-// straight into a ztMalloc block that becomes the bitmap's pixels. A decode that wanted more
+// Reads the header first (size and channels), refuses what passes the limits (the pixel
+// block, the decoder's whole working memory, and the bytes the claimed size needs at the
+// least), then decodes straight into a ztMalloc block that becomes the bitmap's pixels. A decode that wanted more
 // bytes than the block has is refused as truncated.
 int StbDecode(const uint8_t* data, size_t size, int formatIndex, Bitmap** out) {
   *out = nullptr;
@@ -299,6 +315,7 @@ int StbDecode(const uint8_t* data, size_t size, int formatIndex, Bitmap** out) {
   }
   const int wanted = channels == 1 || channels == 3 ? channels : 4;
   if (!SizeWithinLimits(claimedWidth, claimedHeight, wanted) ||
+      !DecodeWithinLimits(claimedWidth * claimedHeight, StbWorkBytesPerPixel(formatIndex, wanted), 0) ||
       static_cast<long long>(size) <
           MinimumEncodedBytes(formatIndex, data, size, claimedWidth, claimedHeight)) {
     return ztReturnError(ZT_ERR_IMAGE_LOAD);

@@ -17,8 +17,9 @@
 //   stream holds is cut to what is there: the values read stay, nothing unread is used;
 // - a name without a terminator ends at 100 bytes or at the end of the stream;
 // - a second vertex or face list inside one mesh object is appended to the first (the array
-//   grows once; later face lists index the latest vertex list, later face-material lists the
-//   latest face list);
+//   grows geometrically and is trimmed when the mesh is finished, so many small lists cost
+//   what one list of their total would; later face lists index the latest vertex list, later
+//   face-material lists the latest face list);
 // - faces with a corner at or beyond the mesh's vertex count are dropped when the mesh is
 //   finished (group faces are renumbered); face-material entries beyond their face list are
 //   dropped; a group face left without entries is dropped;
@@ -35,7 +36,15 @@
 // ASCII letters compared case-insensitively (3DS files store names in upper case; when
 // several files match, the first in byte order of their names). Backslashes in stored names
 // count as folder separators.
+//
+// Cost. One ztLoadS call loads each distinct texture file once: its name, and the file it
+// resolves to, map to one image that every texture made from it shares (a map that changes
+// pixels, the opacity map, gives its texture a private copy first); a file that cannot be found
+// or loaded is tried once. Face-material names are found through a map of the material names
+// built during the load, and only the first background bitmap of an editor loop that gives a
+// texture is used, so that the work of a file stays in proportion to what it holds.
 #include "io/io.h"
+#include "io/name_map.h"
 
 #include "core/core.h"
 #include "core/list.h"
@@ -165,9 +174,20 @@ struct ChunkHeader {
   uint32_t length;  // bytes of the chunk, its header included
 };
 
+// A texture file named in the scene: where it resolved to, the image its textures share and
+// the plain image the opacity map reads, each loaded at most once.
+struct MapFile {
+  MapFile* next;            // the next file of the load
+  char* path;               // owned: the file the name resolved to, or null (not found)
+  ztImageD* textureImage;   // the image of the first texture made from it (in the database)
+  bool textureTried;        // a texture was made from it, or failed to be
+  ztImageD* plainImage;     // owned: the file loaded as a plain image, or null
+  bool plainTried;          // the plain image was loaded, or failed to be
+};
+
 // One ztLoadS call's state, on the caller's stack: the counts and versions collected (not
-// used further), the stream, the parent node and the current header, then what the checks
-// and the texture lookup need.
+// used further), the stream, the parent node and the current header, then what the checks,
+// the texture lookup and the name maps need.
 struct Loader {
   int totalVertices;       // vertices read over all meshes
   int totalFaces;          // faces read over all meshes
@@ -180,6 +200,12 @@ struct Loader {
   int64_t streamSize;      // bytes in the stream, for the checks of counts
   const char* sceneFile;   // file name of the caller's stream, or null (texture lookup)
   ztEngineD* engine;       // the instance everything is built into
+  orvex::NameMap materials;   // material name to the first material of that name
+  bool materialsMapped;       // the material map holds every material of the database
+  bool materialsUnmapped;     // the map could not be kept: names are looked up one by one
+  orvex::NameMap fileNames;   // stored names and resolved paths to their MapFile
+  orvex::NameMap sharedImages;  // images that textures share, by address
+  MapFile* files;             // every MapFile of the load
 };
 
 // ---- Reading ------------------------------------------------------------------------------
@@ -448,29 +474,159 @@ char* ResolveMapFile(const Loader* l, const char* name) {
   return FindFolded(folder, folderLength, LastComponent(name));
 }
 
-// A texture from the file a stored name stands for (ztCreateTexture(file, 0)); null when
-// there is no such file or it does not load.
-ztTextureD* CreateMapTexture(const Loader* l, const char* name) {
-  if (name[0] == '\0') return nullptr;
+// The map key of an image's address.
+void ImageKey(const ztImageD* image, char key[2 * sizeof(void*) + 3]) {
+  std::snprintf(key, 2 * sizeof(void*) + 3, "%p", static_cast<const void*>(image));
+}
+
+// The texture file a stored name stands for, resolved at its first mention; null when memory
+// runs out. Names and paths seen before give the same MapFile.
+MapFile* FindMapFile(Loader* l, const char* name) {
+  void* known = nullptr;
+  if (orvex::NameMapFind(&l->fileNames, name, &known)) return static_cast<MapFile*>(known);
   char* path = ResolveMapFile(l, name);
-  if (path == nullptr) return nullptr;
-  ztTextureD* texture = ztCreateTexture(path, 0);
-  ztFree(path);
+  MapFile* file = nullptr;
+  if (path != nullptr && orvex::NameMapFind(&l->fileNames, path, &known)) {
+    file = static_cast<MapFile*>(known);
+    ztFree(path);
+  } else {
+    file = static_cast<MapFile*>(ztCalloc(1, sizeof(MapFile)));
+    if (file == nullptr) {
+      ztFree(path);
+      return nullptr;
+    }
+    file->path = path;
+    file->next = l->files;
+    l->files = file;
+    if (path != nullptr) orvex::NameMapInsert(&l->fileNames, path, file);
+  }
+  orvex::NameMapInsert(&l->fileNames, name, file);  // when it fails the name is resolved again
+  return file;
+}
+
+// A new texture with ztCreateTexture's settings over an image that is loaded, sized and
+// mirrored already; null when it cannot be made.
+ztTextureD* TextureOverImage(ztImageD* image) {
+  ztTextureParamsD params;
+  ztInitTextureParams(&params);
+  params.image = image;
+  params.loadFlags = 0;
+  params.mirror = 0;
+  return ztCreateTextureXt(&params);
+}
+
+// A texture from the file a stored name stands for: the first one by ztCreateTexture(file, 0),
+// the others over the first one's image; null when there is no such file or it does not load.
+ztTextureD* CreateMapTexture(Loader* l, const char* name) {
+  if (name[0] == '\0') return nullptr;
+  MapFile* file = FindMapFile(l, name);
+  if (file == nullptr || file->path == nullptr) return nullptr;
+  if (file->textureImage != nullptr) return TextureOverImage(file->textureImage);
+  if (file->textureTried) return nullptr;
+  file->textureTried = true;
+  ztTextureD* texture = ztCreateTexture(file->path, 0);
+  if (texture == nullptr || texture->image == nullptr) return texture;
+  // Shared only when it can be recognised as shared (see MakeImagePrivate).
+  char key[2 * sizeof(void*) + 3];
+  ImageKey(texture->image, key);
+  if (orvex::NameMapInsert(&l->sharedImages, key, texture->image)) file->textureImage = texture->image;
   return texture;
 }
 
-// A fresh image (in no database) loaded from the file a stored name stands for; null when
-// it cannot be found or loaded.
-ztImageD* LoadMapImage(const Loader* l, const char* name) {
-  char* path = ResolveMapFile(l, name);
-  if (path == nullptr) return nullptr;
-  ztImageD* image = static_cast<ztImageD*>(ztNew(ZT_TYPE_IMAGE));
-  if (image != nullptr && ztLoadImageFile(path, image) != ZT_OK) {
-    ztDelete(ZT_TYPE_IMAGE, image);
-    image = nullptr;
+// True when textures of the load share the image.
+bool IsSharedImage(const Loader* l, const ztImageD* image) {
+  char key[2 * sizeof(void*) + 3];
+  ImageKey(image, key);
+  void* unused = nullptr;
+  return image != nullptr && orvex::NameMapFind(&l->sharedImages, key, &unused);
+}
+
+// A copy of an image's pixels and load description; added to the database unless flags has
+// ZT_IMAGE_NOT_IN_DATABASE. Null when memory runs out.
+ztImageD* CopyOfImage(ztImageD* image, unsigned flags) {
+  ztImageD* copy = ztCopyImage(image, 0, 0, image->width, image->height, flags);
+  if (copy == nullptr) return nullptr;
+  copy->loadedWidth = image->loadedWidth;
+  copy->loadedHeight = image->loadedHeight;
+  copy->loadedBytesPerPixel = image->loadedBytesPerPixel;
+  copy->loadFlags = image->loadFlags;
+  return copy;
+}
+
+// Before a texture's pixels change: a texture that shares its image gets a copy of its own (in
+// the database). False when the copy cannot be made.
+bool MakeImagePrivate(const Loader* l, ztTextureD* texture) {
+  if (!IsSharedImage(l, texture->image)) return true;
+  ztImageD* copy = CopyOfImage(texture->image, 0);
+  if (copy == nullptr) return false;
+  texture->image = copy;
+  return true;
+}
+
+// A fresh image (in no database) holding the file a stored name stands for, as loaded by
+// ztLoadImageFile; null when it cannot be found or loaded. The file is read once per load.
+ztImageD* LoadMapImage(Loader* l, const char* name) {
+  MapFile* file = FindMapFile(l, name);
+  if (file == nullptr || file->path == nullptr) return nullptr;
+  if (!file->plainTried) {
+    file->plainTried = true;
+    ztImageD* image = static_cast<ztImageD*>(ztNew(ZT_TYPE_IMAGE));
+    if (image != nullptr && ztLoadImageFile(file->path, image) != ZT_OK) {
+      ztDelete(ZT_TYPE_IMAGE, image);
+      image = nullptr;
+    }
+    file->plainImage = image;
   }
-  ztFree(path);
-  return image;
+  return file->plainImage != nullptr ? CopyOfImage(file->plainImage, ZT_IMAGE_NOT_IN_DATABASE) : nullptr;
+}
+
+// Frees the load's texture files and name maps (the shared images stay with their textures).
+void ReleaseLoadMaps(Loader* l) {
+  for (MapFile* file = l->files; file != nullptr;) {
+    MapFile* next = file->next;
+    if (file->plainImage != nullptr) ztDelete(ZT_TYPE_IMAGE, file->plainImage);
+    ztFree(file->path);
+    ztFree(file);
+    file = next;
+  }
+  l->files = nullptr;
+  orvex::NameMapRelease(&l->fileNames);
+  orvex::NameMapRelease(&l->sharedImages);
+  orvex::NameMapRelease(&l->materials);
+}
+
+// ---- Material names -----------------------------------------------------------------------
+
+// Gives up the material map: names are then looked up in the database one by one.
+void UnmapMaterials(Loader* l) {
+  orvex::NameMapRelease(&l->materials);
+  l->materialsMapped = false;
+  l->materialsUnmapped = true;
+}
+
+// Notes a material made by the load in the map, once the map exists (a later material of a
+// name already there does not replace the first).
+void MapMaterial(Loader* l, ztMaterialD* material) {
+  if (!l->materialsMapped || material->name == nullptr) return;
+  if (!orvex::NameMapInsert(&l->materials, material->name, material)) UnmapMaterials(l);
+}
+
+// The first material of the database with this name (ztFindResource's answer), through the
+// map, which is built from the database at the first lookup.
+ztMaterialD* FindMaterial(Loader* l, const char* name) {
+  ztDataBaseD* db = l->engine->database;
+  if (!l->materialsMapped && !l->materialsUnmapped) {
+    const ztResourceListD* list = &db->lists[ztResourceListIndex(ZT_TYPE_MATERIAL)];
+    l->materialsMapped = true;
+    for (int i = 0; i < list->count && l->materialsMapped; ++i) {
+      MapMaterial(l, static_cast<ztMaterialD*>(list->entries[i]));
+    }
+  }
+  if (!l->materialsMapped) {
+    return static_cast<ztMaterialD*>(ztFindResource(db, ZT_TYPE_MATERIAL, name));
+  }
+  void* found = nullptr;
+  return orvex::NameMapFind(&l->materials, name, &found) ? static_cast<ztMaterialD*>(found) : nullptr;
 }
 
 // ---- Meshes -------------------------------------------------------------------------------
@@ -495,6 +651,8 @@ struct MeshBuild {
   int vertexBase;          // first vertex of the latest vertex list
   int faceBase;            // first face of the latest face list
   bool damagedFaces;       // a face read named a vertex beyond the count of its time
+  int vertexCapacity;      // vertices the mesh's position block holds
+  int faceCapacity;        // faces the mesh's face block holds
   ztVector2D* texCoords;   // the loop's texture-coordinate list, or null
   int texCoordCount;       // pairs in it
 };
@@ -506,15 +664,31 @@ void ReleaseTexCoords(MeshBuild* b) {
   b->texCoordCount = 0;
 }
 
-// Grows an array of count elements by more (a new block; the old one freed), or allocates it
-// when it is null. Null when the block cannot be made (the old one is kept then).
-void* GrowArray(void* array, int count, int more, size_t elementBytes) {
-  if (!FitsAllocation(static_cast<long long>(count) + more, elementBytes)) return nullptr;
-  void* grown = ztMalloc(static_cast<int>((static_cast<size_t>(count) + more) * elementBytes));
-  if (grown == nullptr) return nullptr;
-  if (array != nullptr && count > 0) std::memcpy(grown, array, static_cast<size_t>(count) * elementBytes);
-  ztFree(array);
-  return grown;
+// Makes room in an array of count elements (capacity allocated) for more: at least doubled
+// when it grows, so that appending many small lists stays linear. False when the block cannot
+// be made (the old one is kept then).
+bool MakeRoom(void** array, int count, int* capacity, int more, size_t elementBytes) {
+  const long long needed = static_cast<long long>(count) + more;
+  if (needed <= *capacity && *array != nullptr) return true;
+  if (!FitsAllocation(needed, elementBytes)) return false;
+  long long grownCapacity = static_cast<long long>(*capacity) * 2;
+  if (grownCapacity < needed || !FitsAllocation(grownCapacity, elementBytes)) grownCapacity = needed;
+  void* grown = orvex::Reallocate(*array, static_cast<size_t>(*capacity) * elementBytes,
+                                  static_cast<size_t>(grownCapacity) * elementBytes);
+  if (grown == nullptr) return false;
+  *array = grown;
+  *capacity = static_cast<int>(grownCapacity);
+  return true;
+}
+
+// Gives an array's unused tail back (a failed trim keeps the larger block).
+void TrimArray(void** array, int count, int* capacity, size_t elementBytes) {
+  if (*array == nullptr || count <= 0 || count >= *capacity) return;
+  void* trimmed = orvex::Reallocate(*array, static_cast<size_t>(*capacity) * elementBytes,
+                                    static_cast<size_t>(count) * elementBytes);
+  if (trimmed == nullptr) return;
+  *array = trimmed;
+  *capacity = count;
 }
 
 // Reads a stored count and gives the number of its values the chunk and the stream hold;
@@ -533,12 +707,12 @@ void ReadVertexList(Loader* l, MeshBuild* b) {
   if (!ReadCount(l, start, kStoredVertexBytes, &n) || n == 0) return;
   ztTrianglesIndepD* mesh = b->mesh;
   const int old = orvex::CountOrZero(mesh->vertexCount);
-  void* grown = GrowArray(mesh->vertices, old, n, sizeof(ztVector3D));
-  if (grown == nullptr) {
+  void* block = mesh->vertices;
+  if (!MakeRoom(&block, old, &b->vertexCapacity, n, sizeof(ztVector3D))) {
     SeekBy(l, static_cast<int64_t>(n) * kStoredVertexBytes);
     return;
   }
-  mesh->vertices = static_cast<ztVector3D*>(grown);
+  mesh->vertices = static_cast<ztVector3D*>(block);
   if (!ReadBytes(l, mesh->vertices + old, n * kStoredVertexBytes)) n = 0;
   mesh->vertexCount = old + n;
   b->vertexBase = old;
@@ -602,11 +776,11 @@ void ReadFaceList(Loader* l, MeshBuild* b) {
   if (ReadCount(l, start, kStoredFaceBytes, &n) && n > 0) {
     ztTrianglesIndepD* mesh = b->mesh;
     const int old = orvex::CountOrZero(mesh->faceCount);
-    void* grown = GrowArray(mesh->faces, old, n, sizeof(ztIndepFaceD));
-    if (grown == nullptr) {
+    void* block = mesh->faces;
+    if (!MakeRoom(&block, old, &b->faceCapacity, n, sizeof(ztIndepFaceD))) {
       SeekBy(l, static_cast<int64_t>(n) * kStoredFaceBytes);
     } else {
-      mesh->faces = static_cast<ztIndepFaceD*>(grown);
+      mesh->faces = static_cast<ztIndepFaceD*>(block);
       if (!ReadFacesInPlace(l, mesh->faces + old, n, static_cast<unsigned>(b->vertexBase), b)) n = 0;
       mesh->faceCount = old + n;
       b->faceBase = old;
@@ -627,8 +801,7 @@ void ReadFaceMaterialList(Loader* l, MeshBuild* b) {
   const int64_t start = ChunkStart(l);
   char name[kMaxNameBytes + 1];
   ReadName(l, name);
-  ztMaterialD* material = static_cast<ztMaterialD*>(
-      ztFindResource(l->engine->database, ZT_TYPE_MATERIAL, name));
+  ztMaterialD* material = FindMaterial(l, name);
   int n = 0;
   if (!ReadCount(l, start, kStoredIndexBytes, &n) || n == 0) return;
   ztGroupFaceD* group = ztCreateGroupFace(n);
@@ -701,8 +874,18 @@ void DropDamagedFaces(ztTrianglesIndepD* mesh) {
   ztFree(renumber);
 }
 
-// Finishes the current mesh: damaged faces dropped, then a group face over every face, with
-// no material, when the mesh has faces but no group face.
+// Trims the mesh's arrays to their counts.
+void TrimMesh(ztTrianglesIndepD* mesh, MeshBuild* b) {
+  void* block = mesh->vertices;
+  TrimArray(&block, orvex::CountOrZero(mesh->vertexCount), &b->vertexCapacity, sizeof(ztVector3D));
+  mesh->vertices = static_cast<ztVector3D*>(block);
+  block = mesh->faces;
+  TrimArray(&block, orvex::CountOrZero(mesh->faceCount), &b->faceCapacity, sizeof(ztIndepFaceD));
+  mesh->faces = static_cast<ztIndepFaceD*>(block);
+}
+
+// Finishes the current mesh: damaged faces dropped, the arrays trimmed, then a group face
+// over every face, with no material, when the mesh has faces but no group face.
 void FinishMesh(MeshBuild* b) {
   ztTrianglesIndepD* mesh = b->mesh;
   const bool damaged = b->damagedFaces;
@@ -711,6 +894,9 @@ void FinishMesh(MeshBuild* b) {
   b->damagedFaces = false;
   if (mesh == nullptr) return;
   if (damaged) DropDamagedFaces(mesh);
+  TrimMesh(mesh, b);
+  b->vertexCapacity = 0;
+  b->faceCapacity = 0;
   if (mesh->faceCount <= 0 || mesh->groups.count > 0) return;
   ztGroupFaceD* group = ztCreateGroupFace(mesh->faceCount);
   if (group == nullptr || group->count != static_cast<unsigned>(mesh->faceCount)) {
@@ -729,6 +915,8 @@ void StartMesh(MeshBuild* b, const char* objectName) {
   b->vertexBase = 0;
   b->faceBase = 0;
   b->damagedFaces = false;
+  b->vertexCapacity = 0;
+  b->faceCapacity = 0;
   ztModelNodeD* model = static_cast<ztModelNodeD*>(CreateInDatabase(ZT_TYPE_MODEL_NODE));
   if (model == nullptr) return;
   model->name = ztStrCopy(objectName);
@@ -800,7 +988,9 @@ void StartMaterial(Loader* l, MaterialBuild* m) {
     }
   }
   ReadName(l, name);
-  if (m->material != nullptr) m->material->name = ztStrCopy(name);
+  if (m->material == nullptr) return;
+  m->material->name = ztStrCopy(name);
+  MapMaterial(l, m->material);
 }
 
 // Writes r, g, b into a colour of four floats (alpha untouched).
@@ -848,7 +1038,7 @@ void ApplyTransparency(ztOsrD* pass, float transparency) {
 // ---- Maps ---------------------------------------------------------------------------------
 
 // 0xA200: the texture on the pass; the diffuse colour scaled by the map's strength.
-void ApplyTextureMap(const Loader* l, ztOsrD* pass, const char* file, float strength) {
+void ApplyTextureMap(Loader* l, ztOsrD* pass, const char* file, float strength) {
   ztTextureD* texture = CreateMapTexture(l, file);
   if (texture == nullptr) return;
   ztAddTexture(&pass->textures, texture);
@@ -857,7 +1047,7 @@ void ApplyTextureMap(const Loader* l, ztOsrD* pass, const char* file, float stre
 
 // 0xA204: a second, additive pass carrying the texture with the first pass's specular colour
 // and shininess; the first pass loses its specular colour.
-void ApplySpecularMap(const Loader* l, ztMaterialD* material, ztOsrD* pass, const char* file) {
+void ApplySpecularMap(Loader* l, ztMaterialD* material, ztOsrD* pass, const char* file) {
   ztTextureD* texture = CreateMapTexture(l, file);
   if (texture == nullptr) return;
   ztOsrD* second = static_cast<ztOsrD*>(CreateOwned(ZT_TYPE_OSR));
@@ -891,10 +1081,15 @@ int WholePercent(float strength) {
 
 // Opacity with a texture already on the pass: the file's grey level, scaled to the first
 // texture's image, becomes that image's alpha. False when the file does not load.
-bool GreyIntoFirstTexture(const Loader* l, ztImageD* target, const char* file) {
-  if (target == nullptr || target->pixels == nullptr) return false;
+bool GreyIntoFirstTexture(Loader* l, ztTextureD* first, const char* file) {
+  if (first->image == nullptr || first->image->pixels == nullptr) return false;
   ztImageD* loaded = LoadMapImage(l, file);
   if (loaded == nullptr) return false;
+  if (!MakeImagePrivate(l, first)) {
+    ztDelete(ZT_TYPE_IMAGE, loaded);
+    return false;
+  }
+  ztImageD* target = first->image;
   ztScaleImage(loaded, target->width, target->height, ZT_IMAGE_SCALE_QUICK);
   ztConvertImage(loaded, ZT_IMAGE_FORMAT_RGBA);
   ztConvertImage(target, ZT_IMAGE_FORMAT_RGBA);
@@ -905,9 +1100,10 @@ bool GreyIntoFirstTexture(const Loader* l, ztImageD* target, const char* file) {
 
 // Opacity without a texture yet: the file becomes the pass's texture, its grey level in its
 // alpha. False when it does not load.
-bool GreyTextureOnPass(const Loader* l, ztOsrD* pass, const char* file) {
+bool GreyTextureOnPass(Loader* l, ztOsrD* pass, const char* file) {
   ztTextureD* texture = CreateMapTexture(l, file);
   if (texture == nullptr) return false;
+  if (!MakeImagePrivate(l, texture)) return false;  // the texture stays in the database, unused
   ztImageD* image = texture->image;
   ztConvertImage(image, ZT_IMAGE_FORMAT_RGB);
   ztRgbToGray(image, image);
@@ -921,13 +1117,13 @@ bool GreyTextureOnPass(const Loader* l, ztOsrD* pass, const char* file) {
 
 // 0xA210: the opacity map into the alpha of the pass's first texture, scaled by the map's
 // strength; alpha blending on, diffuse alpha 1.
-void ApplyOpacityMap(const Loader* l, ztOsrD* pass, const char* file, float strength) {
+void ApplyOpacityMap(Loader* l, ztOsrD* pass, const char* file, float strength) {
   ztTextureD* first = pass->textures.count > 0 ? pass->textures.textures[0] : nullptr;
-  const bool built = first != nullptr ? GreyIntoFirstTexture(l, first->image, file)
+  const bool built = first != nullptr ? GreyIntoFirstTexture(l, first, file)
                                       : GreyTextureOnPass(l, pass, file);
   if (!built) return;
   first = pass->textures.count > 0 ? pass->textures.textures[0] : nullptr;
-  ztImageD* image = first != nullptr ? first->image : nullptr;
+  ztImageD* image = first != nullptr && MakeImagePrivate(l, first) ? first->image : nullptr;
   if (HasRgbaPixels(image)) {
     const int percent = WholePercent(strength);
     const long long pixels = static_cast<long long>(image->width) * image->height;
@@ -942,7 +1138,7 @@ void ApplyOpacityMap(const Loader* l, ztOsrD* pass, const char* file, float stre
 }
 
 // 0xA220: a sphere-mapped, modulating texture on the pass.
-void ApplyReflectionMap(const Loader* l, ztOsrD* pass, const char* file) {
+void ApplyReflectionMap(Loader* l, ztOsrD* pass, const char* file) {
   ztTextureD* texture = CreateMapTexture(l, file);
   if (texture == nullptr) return;
   texture->environmentFlags = ZT_TEXENV_MODULATE;
@@ -958,7 +1154,7 @@ bool CardHasDot3() {
 
 // 0xA230: with the dot3 environment, a bump texture paired with the pass's last texture and
 // placed before it.
-void ApplyBumpMap(const Loader* l, ztOsrD* pass, const char* file) {
+void ApplyBumpMap(Loader* l, ztOsrD* pass, const char* file) {
   if (!CardHasDot3()) return;
   ztTextureD* bump = CreateMapTexture(l, file);
   if (bump == nullptr) return;
@@ -1096,7 +1292,7 @@ void MaterialLoop(Loader* l) {
 
 // What the editor loop keeps for the background.
 struct BackgroundBuild {
-  ztTextureD* texture;  // from 0x1100, or null
+  ztTextureD* texture;  // from the first 0x1100 that gave one, or null
   float color[3];       // from 0x1200 (black until then)
   bool groundMade;      // this editor loop made a ground already
 };
@@ -1150,7 +1346,7 @@ void EditorLoop(Loader* l) {
       case kChunkBackgroundBitmap: {
         char file[kMaxNameBytes + 1];
         ReadName(l, file);
-        bg.texture = CreateMapTexture(l, file);
+        if (bg.texture == nullptr) bg.texture = CreateMapTexture(l, file);  // later ones: ignored
         break;
       }
       case kChunkUseBackgroundBitmap: UseBackgroundBitmap(l, &bg); break;
@@ -1209,6 +1405,7 @@ ZT_API int ztLoadS(ztStreamD* stream, void* parent, int scrambled) {
   l.sceneFile = (stream->flags & ZT_STREAM_FILE) != 0 ? stream->fileName : nullptr;
   l.engine = engine;
   const int result = MainLoop(&l);
+  ReleaseLoadMaps(&l);
   if (copy != nullptr) ztStreamClose(copy);
   return result;
 }

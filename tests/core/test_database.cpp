@@ -54,6 +54,42 @@ TEST_F(DatabaseTest, GrowthFailureChangesNothing) {
   EXPECT_EQ(ztAddResource(db_, extra), ZT_OK);
 }
 
+TEST_F(DatabaseTest, EachGrowthAddsThirtyTwoEmptyEntries) {
+  const ztResourceListD& list = db_->lists[ztResourceListIndex(ZT_TYPE_LIGHT)];
+  for (int i = 0; i < 32 * 40 + 1; ++i) {
+    Add(ZT_TYPE_LIGHT);
+    const int capacity = (list.count + 31) / 32 * 32;
+    for (int k = list.count; k < capacity; ++k) ASSERT_EQ(list.entries[k], nullptr) << "after " << list.count << " adds";
+  }
+  for (int i = 0; i < list.count; ++i) ASSERT_EQ(orvex::RecordSlot(list.entries[i]), i);
+}
+
+TEST_F(DatabaseTest, GrowingALongListCostsOnlyTheNewEntries) {
+  const ztResourceListD& list = db_->lists[ztResourceListIndex(ZT_TYPE_LIGHT)];
+  for (int i = 0; i < 32 * 64; ++i) Add(ZT_TYPE_LIGHT);
+  void* extra = ztNew(ZT_TYPE_LIGHT);
+  const long long before = orvex::TotalAllocatedBytes();
+  const long blocksBefore = orvex::TotalAllocationCount();
+  ASSERT_EQ(ztAddResource(db_, extra), ZT_OK);
+  EXPECT_EQ(orvex::TotalAllocatedBytes() - before, static_cast<long long>(32 * sizeof(void*)))
+      << "the array is grown in place, not allocated afresh";
+  EXPECT_EQ(orvex::TotalAllocationCount() - blocksBefore, 1);
+  EXPECT_EQ(list.entries[32 * 64], extra);
+}
+
+TEST_F(DatabaseTest, RecursiveRemovalKeepsAnImageAnotherTextureShows) {
+  ztImageD* image = static_cast<ztImageD*>(Add(ZT_TYPE_IMAGE));
+  ztTextureD* first = static_cast<ztTextureD*>(Add(ZT_TYPE_TEXTURE));
+  ztTextureD* second = static_cast<ztTextureD*>(Add(ZT_TYPE_TEXTURE));
+  first->image = image;
+  second->image = image;
+  EXPECT_EQ(ztSubResourceRecurse(db_, first, 0), ZT_OK);
+  EXPECT_EQ(db_->total, 2) << "the image stays for the second texture";
+  EXPECT_EQ(orvex::RecordType(second->image), ZT_TYPE_IMAGE);
+  EXPECT_EQ(ztSubResourceRecurse(db_, second, 0), ZT_OK);
+  EXPECT_EQ(db_->total, 0) << "and goes with it";
+}
+
 TEST_F(DatabaseTest, AddTwiceWarnsAndRejectsTypesWithoutList) {
   void* m = Add(ZT_TYPE_MATERIAL);
   EXPECT_EQ(ztAddResource(db_, m), ZT_WARN_IN_DATABASE);

@@ -145,6 +145,27 @@ TEST_F(LoadTest, FaceMaterialListsMakeGroupsWithTheMaterialsDefinedBefore) {
   EXPECT_EQ(Entries(groups[2]), (std::vector<unsigned>{0, 1}));
 }
 
+TEST_F(LoadTest, FaceMaterialNamesFindTheFirstMaterialOfTheirName) {
+  ztMaterialD* before = static_cast<ztMaterialD*>(ztCreateNode(ZT_TYPE_MATERIAL));
+  ASSERT_NE(before, nullptr);
+  before->name = ztStrCopy("Red");
+  auto oneFace = [](const std::string& name, const std::string& material) {
+    return MeshObjectOf(name, {Vertices(kSquare), Faces({0, 1, 2}).Add(FaceMaterial(material, {0}))});
+  };
+  ASSERT_EQ(Load(Scene({Material("Red"), Material("Blue"), Material("Blue"), oneFace("A", "Red"), oneFace("B", "Blue"),
+                        oneFace("C", "Green"), Material("Green"), oneFace("D", "Green")})),
+            ZT_OK);
+  std::vector<ztMaterialD*> made = NewMaterials();  // the one made before, then the file's
+  ASSERT_EQ(made.size(), 5u);
+  std::vector<ztModelNodeD*> models = Models();
+  ASSERT_EQ(models.size(), 4u);
+  auto materialOf = [&](int i) { return Groups(MeshOf(models[i]))[0]->material; };
+  EXPECT_EQ(materialOf(0), before) << "a material that was there before the load comes first";
+  EXPECT_EQ(materialOf(1), made[2]) << "the first of two of one name";
+  EXPECT_EQ(materialOf(2), nullptr) << "not defined yet";
+  EXPECT_EQ(materialOf(3), made[4]) << "defined after the first lookup";
+}
+
 TEST_F(LoadTest, AnEmptyFaceMaterialListMakesNoGroup) {
   ASSERT_EQ(Load(Scene({Material("Red"), MeshObjectOf("Square", {Vertices(kSquare), Faces(kSquareFaces).Add(FaceMaterial("Red", {}))})})),
             ZT_OK);

@@ -133,6 +133,28 @@ TEST_F(DamagedTest, ASecondVertexAndFaceListAreAppended) {
   EXPECT_EQ(Models().size(), 1u) << "linked once";
 }
 
+TEST_F(DamagedTest, ManySmallListsAppendLikeOneLongList) {
+  constexpr int kLists = 300;
+  std::vector<Chunk> chunks;
+  for (int i = 0; i < kLists; ++i) {
+    const float x = static_cast<float>(i);
+    chunks.push_back(Vertices({x, 0, 0, x, 1, 0, x, 0, 1}));
+    chunks.push_back(Faces({0, 1, 2}));
+  }
+  ASSERT_EQ(Load(Scene({MeshObjectOf("Many", chunks)})), ZT_OK);
+  ztTrianglesIndepD* mesh = OnlyMesh();
+  ASSERT_EQ(mesh->vertexCount, 3 * kLists);
+  ASSERT_EQ(mesh->faceCount, kLists);
+  for (int i = 0; i < kLists; ++i) {
+    ASSERT_EQ(mesh->vertices[3 * i + 1].x, static_cast<float>(i));
+    ASSERT_EQ(mesh->vertices[3 * i + 1].y, 1.0f);
+    for (unsigned k = 0; k < 3; ++k) ASSERT_EQ(mesh->faces[i].corners[k], 3u * i + k) << "face " << i;
+  }
+  std::vector<ztGroupFaceD*> groups = Groups(mesh);
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0]->count, static_cast<unsigned>(kLists));
+}
+
 TEST_F(DamagedTest, ASecondTexCoordListReplacesTheFirst) {
   const std::vector<float> first = {9, 9, 9, 9, 9, 9, 9, 9};
   const std::vector<float> second = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};

@@ -186,6 +186,89 @@ struct LookupCase {
   std::string found;
 };
 
+// ---- One image per file ----------------------------------------------------------------
+
+TEST_F(MapTest, TexturesOfOneFileShareOneImageLoadedOnce) {
+  WriteImage("wall.ppm", 255, 0, 0);
+  const int imagesBefore = ListOf(ZT_TYPE_IMAGE).count;
+  ASSERT_EQ(LoadFile("scene.3ds", Scene({Material("A", {Map(kTextureMap, 100, "wall.ppm")}),
+                                         Material("B", {Map(kTextureMap, 100, "WALL.PPM"), Map(kSpecularMap, 100, "wall.ppm")})})),
+            ZT_OK);
+  std::vector<ztMaterialD*> m = NewMaterials();
+  ASSERT_EQ(m.size(), 2u);
+  ztTextureD* a = TextureAt(FirstPass(m[0]), 0);
+  ztTextureD* b = TextureAt(FirstPass(m[1]), 0);
+  ztTextureD* specular = TextureAt(FirstPass(m[1])->next, 0);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  ASSERT_NE(specular, nullptr);
+  EXPECT_NE(a, b) << "each map has a texture record of its own";
+  EXPECT_EQ(a->image, b->image) << "names that find the same file share its image";
+  EXPECT_EQ(a->image, specular->image);
+  EXPECT_EQ(ListOf(ZT_TYPE_IMAGE).count, imagesBefore + 1) << "the file was loaded once";
+  EXPECT_EQ(ListOf(ZT_TYPE_TEXTURE).count, 3);
+  EXPECT_EQ(RedOf(b), 255);
+}
+
+TEST_F(MapTest, RecursiveRemovalKeepsASharedImageUntilItsLastTexture) {
+  WriteImage("wall.ppm", 255, 0, 0);
+  ASSERT_EQ(LoadFile("scene.3ds", Scene({Material("A", {Map(kTextureMap, 100, "wall.ppm")}),
+                                         Material("B", {Map(kTextureMap, 100, "wall.ppm")})})),
+            ZT_OK);
+  std::vector<ztMaterialD*> m = NewMaterials();
+  ASSERT_EQ(m.size(), 2u);
+  ztTextureD* a = TextureAt(FirstPass(m[0]), 0);
+  ztTextureD* b = TextureAt(FirstPass(m[1]), 0);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  const int images = ListOf(ZT_TYPE_IMAGE).count;
+  EXPECT_EQ(ztSubResourceRecurse(engine_->database, a, 0), ZT_OK);
+  FirstPass(m[0])->textures.count = 0;  // the pass no longer shows the removed texture
+  EXPECT_EQ(ListOf(ZT_TYPE_IMAGE).count, images) << "b still shows the image";
+  EXPECT_EQ(RedOf(b), 255);
+  EXPECT_EQ(ztSubResourceRecurse(engine_->database, b, 0), ZT_OK);
+  FirstPass(m[1])->textures.count = 0;
+  EXPECT_EQ(ListOf(ZT_TYPE_IMAGE).count, images - 1) << "the image goes with its last texture";
+}
+
+TEST_F(MapTest, OpacityMapGivesASharedTextureAPrivateImage) {
+  WriteImage("wall.ppm", 255, 0, 0);
+  WriteImage("mask.ppm", 200, 200, 200);
+  ASSERT_EQ(LoadFile("scene.3ds", Scene({Material("Plain", {Map(kTextureMap, 100, "wall.ppm")}),
+                                         Material("Masked", {Map(kTextureMap, 100, "wall.ppm"), Map(kOpacityMap, 50, "mask.ppm")}),
+                                         Material("Mask", {Map(kOpacityMap, 100, "mask.ppm")}),
+                                         Material("MaskAgain", {Map(kOpacityMap, 50, "mask.ppm")})})),
+            ZT_OK);
+  std::vector<ztMaterialD*> m = NewMaterials();
+  ASSERT_EQ(m.size(), 4u);
+  ztTextureD* plain = TextureAt(FirstPass(m[0]), 0);
+  ztTextureD* masked = TextureAt(FirstPass(m[1]), 0);
+  ztTextureD* mask = TextureAt(FirstPass(m[2]), 0);
+  ztTextureD* maskAgain = TextureAt(FirstPass(m[3]), 0);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(masked, nullptr);
+  ASSERT_NE(mask, nullptr);
+  ASSERT_NE(maskAgain, nullptr);
+  EXPECT_NE(plain->image, masked->image);
+  EXPECT_EQ(Rgba(masked, 1, 1), (std::vector<int>{255, 0, 0, 100}));
+  EXPECT_EQ(Rgba(plain, 1, 1)[3], 255) << "the unmasked texture keeps the file's pixels";
+  EXPECT_NE(plain->image->format, ZT_IMAGE_FORMAT_RGBA);
+  EXPECT_NE(mask->image, maskAgain->image);
+  EXPECT_EQ(Rgba(mask, 1, 1), (std::vector<int>{200, 200, 200, 200}));
+  EXPECT_EQ(Rgba(maskAgain, 1, 1), (std::vector<int>{200, 200, 200, 100}));
+}
+
+TEST_F(MapTest, AMissingFileLeavesOutEveryMapThatNamesIt) {
+  ASSERT_EQ(LoadFile("scene.3ds", Scene({Material("A", {Map(kTextureMap, 100, "gone.ppm"), Map(kTextureMap, 100, "gone.ppm")}),
+                                         Material("B", {Map(kOpacityMap, 100, "gone.ppm")})})),
+            ZT_OK);
+  std::vector<ztMaterialD*> m = NewMaterials();
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_EQ(FirstPass(m[0])->textures.count, 0);
+  EXPECT_EQ(FirstPass(m[1])->textures.count, 0);
+  EXPECT_EQ(ListOf(ZT_TYPE_TEXTURE).count, 0);
+}
+
 TEST_F(MapTest, TextureFilesAreLookedUpInThreeSteps) {
   const std::string abs = PathOf("elsewhere/abs.ppm");
   const LookupCase cases[] = {
@@ -323,6 +406,29 @@ TEST_F(BackgroundTest, ColourAndBitmapWithoutTheirUseChunksMakeNoGround) {
   EXPECT_TRUE(Grounds().empty());
   EXPECT_EQ(engine_->viewports.clearMask, 3);
   EXPECT_EQ(FramePixel()[1], 0) << "cleared as before";
+}
+
+TEST_F(BackgroundTest, OnlyTheFirstBackgroundBitmapIsUsed) {
+  WriteImage("sky.ppm", 10, 128, 255);
+  WriteImage("wall.ppm", 200, 0, 0);
+  std::vector<Chunk> chunks = {Chunk(kBackgroundBitmap).Name("sky.ppm")};
+  for (int i = 0; i < 50; ++i) chunks.push_back(Chunk(kBackgroundBitmap).Name(i % 2 == 0 ? "wall.ppm" : "sky.ppm"));
+  chunks.push_back(Chunk(kUseBackgroundBitmap));
+  ASSERT_EQ(LoadFile("scene.3ds", Scene(chunks)), ZT_OK);
+  std::vector<ztXGroundD*> grounds = Grounds();
+  ASSERT_EQ(grounds.size(), 1u);
+  EXPECT_EQ(RedOf(grounds[0]->texture), 10);
+  EXPECT_EQ(ListOf(ZT_TYPE_TEXTURE).count, 1) << "later bitmap chunks make nothing";
+}
+
+TEST_F(BackgroundTest, ABitmapThatDoesNotLoadLeavesTheNextOneItsPlace) {
+  WriteImage("sky.ppm", 10, 128, 255);
+  ASSERT_EQ(LoadFile("scene.3ds", Scene({Chunk(kBackgroundBitmap).Name("gone.ppm"), Chunk(kBackgroundBitmap).Name("sky.ppm"),
+                                         Chunk(kUseBackgroundBitmap)})),
+            ZT_OK);
+  std::vector<ztXGroundD*> grounds = Grounds();
+  ASSERT_EQ(grounds.size(), 1u);
+  EXPECT_EQ(RedOf(grounds[0]->texture), 10);
 }
 
 }  // namespace
