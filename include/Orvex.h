@@ -3,8 +3,17 @@
  *
  * One header for C11 and C++ hosts. It holds the named constants (type codes, error codes,
  * flag bits, model kinds), the records that cross the boundary with their fields in their
- * published order and widths, and the exported functions with C linkage. The rendering
- * context class sits in its own section at the end, for C++ hosts only.
+ * published order and widths, and the exported functions with C linkage.
+ *
+ * The sections follow the subsystems: the core runtime and object model, the resource
+ * database and node links, the engine instance, the scene, render state and the frame,
+ * geometry, effects, images and textures, streams and 3DS scenes, the OpenGL platform (its
+ * last part the rendering context class, for C++ hosts only), then cameras, lights,
+ * viewports, the 2D overlay, animation and math. Every section keeps its constants, records
+ * and functions together. A record that an earlier section embeds by value is defined at
+ * the end of the core section (vectors, matrices, transforms and three list heads); the
+ * OpenGL entry-point tables the controller holds are in OrvexGLProcs.h, which this header
+ * includes. Results are named by their ZT_ constants.
  *
  * Records are plain structures: hosts read and write many of them directly, so field order
  * and widths are part of the interface. Everything the library allocates comes from
@@ -17,7 +26,11 @@
 #include <stddef.h>
 #include <stdint.h>
 
-/* ==== Export and linkage ================================================================== */
+/* ========================================================================================
+ * Core runtime and object model
+ * ======================================================================================== */
+
+/* ---- Export and linkage ----------------------------------------------------------------- */
 
 #if defined(ORVEX_BUILDING_LIBRARY)
 #define ZT_API __attribute__((visibility("default")))
@@ -35,11 +48,14 @@
 
 ZT_EXTERN_C_BEGIN
 
-/* ==== Result and error codes ============================================================== */
+/* ---- Result and error codes ------------------------------------------------------------- */
 
+#define ZT_DONE 0                        /* success of pixel and drawing operations, ztInitMultiTexture */
+#define ZT_ERR_DATABASE_GROWTH 0         /* ztAddResourceXt: a database list could not grow; nothing added */
 #define ZT_OK 1                          /* success */
 #define ZT_WARN_IN_DATABASE 100          /* record already in a resource database; nothing done */
 #define ZT_WARN_NOT_ADDED 101            /* node created, but its type has no resource list */
+#define ZT_WARN_CAMERA_IN_USE 201100     /* ztSubResourceXt: a camera still in use stays, one use less */
 #define ZT_ERR_IMAGE_LOAD (-30)          /* the image back end could not load a bitmap */
 #define ZT_ERR_IMAGE_SAVE (-32)          /* the image back end could not save a bitmap */
 #define ZT_ERR_NOT_3DS (-50)             /* the stream is not a 3DS file */
@@ -52,7 +68,7 @@ ZT_EXTERN_C_BEGIN
 #define ZT_ERR_IMAGE_STREAM (-180)       /* an image could not be loaded from a stream or memory */
 #define ZT_ERR_NOT_IMPLEMENTED (-1000)   /* the operation is not implemented */
 
-/* ==== Type codes ========================================================================== */
+/* ---- Type codes ------------------------------------------------------------------------- */
 
 #define ZT_TYPE_ENGINE 100               /* ztEngineD */
 #define ZT_TYPE_WORLD 200                /* ztWorldD */
@@ -109,7 +125,7 @@ ZT_EXTERN_C_BEGIN
 #define ZT_TYPE_VIEWPORT 201200          /* ztViewPortD */
 #define ZT_TYPE_QUAD_SPRITE 201300       /* ztQuadSpriteD */
 
-/* ==== Model kinds ========================================================================= */
+/* ---- Model kinds ------------------------------------------------------------------------ */
 
 #define ZT_MODEL_NONE 0                  /* no content; draws nothing */
 #define ZT_MODEL_TRIANGLES 100           /* ztTrianglesD */
@@ -122,7 +138,7 @@ ZT_EXTERN_C_BEGIN
 #define ZT_MODEL_EMPTY_1500 1500         /* empty content; draws nothing */
 #define ZT_MODEL_HOST 1000000            /* host-drawn content through the render callbacks */
 
-/* ==== Record names ======================================================================== */
+/* ---- Record names ----------------------------------------------------------------------- */
 
 typedef struct ztSystemTimeD ztSystemTimeD;
 typedef struct ztMemParamsD ztMemParamsD;
@@ -181,7 +197,7 @@ typedef struct ztZentraControlerD ztZentraControlerD;
 /* Model render, override and selection callback: the model node and the frame's render flags. */
 typedef void (*ztModelCallbackD)(ztModelNodeD* model, unsigned renderFlags);
 
-/* ==== Memory, errors and utilities ======================================================== */
+/* ---- Memory, errors and utilities ------------------------------------------------------- */
 
 /* Time stamp filled by ztGetSystemTime (UTC). Day comes before day of week. */
 struct ztSystemTimeD {
@@ -206,7 +222,7 @@ ZT_API void ztFree(void* p);
 ZT_API char* ztStrCopy(const char* s);
 /* Case-insensitive comparison folding only 'A'..'Z'; returns the difference at the first mismatch. */
 ZT_API int ztStrCmpi(const char* a, const char* b);
-/* Fills t from the current UTC time and computes its time value; -100 for null. */
+/* Fills t from the current UTC time and computes its time value; ZT_ERR_INVALID_ARG for null. */
 ZT_API int ztGetSystemTime(ztSystemTimeD* t);
 /* Next pseudo-random number in 0.0 .. 1.0 inclusive. */
 ZT_API float _zt_Rand(void);
@@ -216,10 +232,10 @@ ZT_API void* ztLock(void);
 ZT_API void* ztCreateSemaphore(void);
 /* Synchronisation stub: does nothing. */
 ZT_API void ztUnlock(void);
-/* Synchronisation stub: returns -1000 (not implemented). */
+/* Synchronisation stub: returns ZT_ERR_NOT_IMPLEMENTED. */
 ZT_API int ztFreeSemaphore(void* handle);
 
-/* ==== Object model ======================================================================== */
+/* ---- Object model ----------------------------------------------------------------------- */
 
 /* Parameter record of ztNewXt, ztInitXt and ztDeleteXt. */
 struct ztMemParamsD {
@@ -227,7 +243,7 @@ struct ztMemParamsD {
   int initialise;     /* ztNewXt: run the type's initialiser on the new array (default 1) */
   int release;        /* ztDeleteXt: free the record (non-zero) or re-initialise it in place (default 1) */
   void* record;       /* ztNewXt: out, the new array; ztInitXt/ztDeleteXt: in, the array */
-  int status;         /* out: 1 on success, else an error code */
+  int status;         /* out: ZT_OK on success, else an error code */
   unsigned flags;     /* bit 0, type 100 only: create the engine instance without making it current */
 };
 
@@ -281,13 +297,9 @@ ZT_API void ztC4UBtoC4F(const ztC4UBD* in, ztC4FD* out);
 /* Converts float colour channels to bytes (float * 255, truncated, low 8 bits). */
 ZT_API void ztC4FtoC4UB(const ztC4FD* in, ztC4UBD* out);
 
-ZT_EXTERN_C_END
+/* ---- Vectors, matrices and transforms --------------------------------------------------- */
 
-/* ========================================================================================
- * Vectors, matrices and transforms
- * ======================================================================================== */
-
-ZT_EXTERN_C_BEGIN
+/* The records every subsystem embeds; their operations are in the math section at the end. */
 
 /* A point or a direction. */
 struct ztVector3D {
@@ -321,399 +333,10 @@ struct ztTransformD {
   ztVector3D scale;       /* scale (initially 1, 1, 1) */
 };
 
-/* Writes the rotation Rz(az) * Ry(ay) * Rx(ax) (angles in degrees) into all 9 elements. */
-ZT_API void ztCreateRotationMatrix(ztMatrix3D* out, float ax, float ay, float az);
-/* Writes the same rotation into the upper-left 3x3 of a 4x4 with zero translation. */
-ZT_API void ztCreateRotationMatrix4D(ztMatrix4D* out, float ax, float ay, float az);
-/* Replaces the matrix by its inverse; a singular matrix is left unchanged. */
-ZT_API void ztInvertMatrix4D(ztMatrix4D* m);
-/* v := m * v. */
-ZT_API void ztApplyMatrix3DToVector3D(const ztMatrix3D* m, ztVector3D* v);
-/* Applies m to v as a unit direction with its length in w, then scales the result by w. */
-ZT_API void ztApplyMatrix4DToVector3D(const ztMatrix4D* m, ztVector3D* v);
-/* v := s * v. */
-ZT_API void ztScalarVector(ztVector3D* v, float s);
-/* v := v / length(v); a zero-length vector is left unchanged. */
-ZT_API void ztNormalizeVector(ztVector3D* v);
-/* Returns the length sqrt(x*x + y*y + z*z) of v. */
-ZT_API double ztVectorLength(const ztVector3D* v);
-/* Returns the unsigned angle between a and b in degrees, 0 to 180. */
-ZT_API double ztVectorAngulus(const ztVector3D* a, const ztVector3D* b);
-/* Signed angle of v about the X axis in degrees, from +Y towards +Z; 0 if v lies on the axis. */
-ZT_API double ztGetIAngulus(const ztVector3D* v);
-/* Signed angle of v about the Y axis in degrees, from +Z towards +X; 0 if v lies on the axis. */
-ZT_API double ztGetJAngulus(const ztVector3D* v);
-/* Signed angle of v about the Z axis in degrees, from +X towards +Y; 0 if v lies on the axis. */
-ZT_API double ztGetKAngulus(const ztVector3D* v);
+/* ---- List heads of lights, cameras and viewports ---------------------------------------- */
 
-ZT_EXTERN_C_END
-
-/* ========================================================================================
- * Streams
- * ======================================================================================== */
-
-ZT_EXTERN_C_BEGIN
-
-/* ==== Streams ============================================================================= */
-
-/* Stream flag bits: kind and access (ztStreamOpenParamsD.flags, ztStreamD.flags). */
-#define ZT_STREAM_FILE 0x1u         /* the stream is a file (ztStreamOpenFile sets it) */
-#define ZT_STREAM_MEMORY 0x2u       /* the stream is a memory block (ztStreamOpenMemory sets it) */
-#define ZT_STREAM_READ 0x1000u      /* open for reading; files: read-only, must exist */
-#define ZT_STREAM_WRITE 0x2000u     /* open for writing; files: created or truncated */
-#define ZT_STREAM_READWRITE 0x4000u /* open for reading and writing; files: must exist */
-/* Files: every write goes to the end; the file is created when missing and never truncated.
- * Alone or with ZT_STREAM_WRITE: append-only. With ZT_STREAM_READWRITE: reads anywhere, writes
- * at the end. With ZT_STREAM_READ: no effect (read-only). Memory streams ignore it. */
-#define ZT_STREAM_APPEND 0x8000u
-
-/* Seek origins of ztStreamSeek (the library's own numbering, not that of the C library). */
-#define ZT_STREAM_SEEK_START 0   /* offset from the first byte */
-#define ZT_STREAM_SEEK_END 1     /* offset from the end */
-#define ZT_STREAM_SEEK_CURRENT 2 /* offset from the current position */
-
-/* Results of the stream functions beside ZT_OK and the error codes. */
-#define ZT_STREAM_SEEK_OK 0         /* ztStreamSeek succeeded */
-#define ZT_ERR_STREAM_SEEK (-1)     /* the file could not be positioned */
-#define ZT_STREAM_SIZE_UNKNOWN (-1) /* ztStreamGetSize: the file could not be reopened */
-
-/* What ztStreamOpen is given. */
-struct ztStreamOpenParamsD {
-  uint32_t flags;       /* kind and access bits, ZT_STREAM_... */
-  uint8_t* buffer;      /* memory streams: the caller's block (borrowed, never freed) */
-  int64_t size;         /* memory streams: bytes in the block (0 or more) */
-  const char* fileName; /* file streams: the path to open */
-};
-
-/* A file or memory stream, from a successful open to ztStreamClose. */
-struct ztStreamD {
-  uint32_t flags;       /* copy of the open flags, with the file or memory bit */
-  uint32_t ownsBuffer;  /* bit 0: ztStreamClose frees the buffer too */
-  uint8_t* buffer;      /* memory streams: the block */
-  int64_t size;         /* memory streams: block size in bytes */
-  int64_t position;     /* memory streams: offset of the next byte to read or write */
-  void* file;           /* file streams: the open buffered file (a FILE*) */
-  char* fileName;       /* file streams: private copy of the path */
-  int64_t fileSize;     /* file streams: size last measured by ztStreamGetSize, or -1 */
-};
-
-/* Opens a file or memory stream as the parameters say; null on failure or for null. */
-ZT_API ztStreamD* ztStreamOpen(const ztStreamOpenParamsD* params);
-/* Opens a file stream on a path with the given access bits; null on failure. */
-ZT_API ztStreamD* ztStreamOpenFile(int flags, const char* fileName);
-/* Opens a stream over a caller's block (borrowed); null for a null block or a size below 0. */
-ZT_API ztStreamD* ztStreamOpenMemory(int flags, void* buffer, int64_t size);
-/* Reads n bytes: memory streams return the count copied (clipped at the end), files 1 or 0. */
-ZT_API int ztStreamRead(ztStreamD* stream, void* dst, int n);
-/* Writes n bytes: memory streams return the count stored (clipped at the end), files 1 or 0. */
-ZT_API int ztStreamWrite(ztStreamD* stream, const void* src, int n);
-/* Moves by offset from an origin ZT_STREAM_SEEK_...; 0, -1 (file seek failed) or -100. */
-ZT_API int ztStreamSeek(ztStreamD* stream, int origin, int64_t offset);
-/* Flushes a file stream's buffer; 1, or -100. */
-ZT_API int ztStreamFlush(ztStreamD* stream);
-/* Closes the stream and releases its record (and an owned buffer); 1, or -100. */
-ZT_API int ztStreamClose(ztStreamD* stream);
-/* Returns the position of the next byte to read or write, or -100. */
-ZT_API int64_t ztStreamGetPosition(const ztStreamD* stream);
-/* Returns the size without moving the position; -1 if a file cannot be reopened; -100. */
-ZT_API int64_t ztStreamGetSize(ztStreamD* stream);
-/* XORs a memory stream's whole block with the scramble key (scrambles and unscrambles). */
-ZT_API void ztUnCompressFile(ztStreamD* stream);
-/* Sets the scramble key text used by ztUnCompressFile (a private copy); -100 for null or empty. */
-ZT_API int ztSetStreamScrambleKey(const char* key);
-/* Sets the 64-byte table used to descramble protected content; -100 for null. */
-ZT_API int ztSetStreamDescrambleTable(const unsigned char table[64]);
-/* Restores the built-in scramble key and descrambling table. */
-ZT_API void ztResetStreamScrambleSettings(void);
-
-/* ==== 3DS scenes ========================================================================== */
-
-/* Loads a 3DS scene from a stream (scrambled content when scrambled is non-zero) into the
- * current engine instance: model nodes under parent, materials, textures, a background.
- * 1, -100 (null argument or no current engine instance) or -50 (not a 3DS stream). */
-ZT_API int ztLoadS(ztStreamD* stream, void* parent, int scrambled);
-
-ZT_EXTERN_C_END
-
-/* ========================================================================================
- * Render state
- * ======================================================================================== */
-
-ZT_EXTERN_C_BEGIN
-
-#define ZT_MAX_MULTITEXTURE 32       /* texture pointers in a pass's multitexture block */
-#define ZT_PASS_TEXTURED_BOX 0x10000u /* ztOsrD.frontFlags: draw the bounding box textured */
-#define ZT_FOG_LINEAR 0x1            /* ztFogD.modeBits: GL_LINEAR */
-#define ZT_FOG_EXP 0x2               /* ztFogD.modeBits: GL_EXP */
-#define ZT_FOG_EXP2 0x4              /* ztFogD.modeBits: GL_EXP2 (wins over the others) */
-
-/* Colour block shared by materials and lights. */
-struct ztColorBlockD {
-  float diffuse[4];  /* initial 1, 1, 1, 1 */
-  float ambient[4];  /* initial 0.1, 0.1, 0.1, 1 */
-  float specular[4]; /* initial 0, 0, 0, 1 */
-  float emission[4]; /* initial 0, 0, 0, 1 */
-  float shininess;   /* initial 100 */
-};
-
-/* Blend block of a rendering pass. */
-struct ztBlendD {
-  int keepDepthMask;          /* 1: depth mask left alone; 0: depth writes on while bound */
-  unsigned sourceFactor;      /* GL blend source factor; 0 with destination 0: no blending */
-  unsigned destinationFactor; /* GL blend destination factor */
-  unsigned equation;          /* GL blend equation, applied when non-zero */
-  float reserved0;            /* -1.0 at creation */
-  int reserved1;              /* 0 */
-  float reserved2;            /* -2.0 at creation */
-  int reserved3[3];           /* 0 */
-  uint8_t savedDepthMask;     /* depth-write mask (GL boolean) read at bind */
-  uint8_t savedDepthMaskPad[3]; /* rest of the saved mask's 32-bit word, 0 */
-};
-
-/* Fog applied around a scene or object subtree. */
-struct ztFogD {
-  uint8_t enabled;     /* fog applied only when non-zero */
-  uint8_t modeBits;    /* ZT_FOG_LINEAR, ZT_FOG_EXP, ZT_FOG_EXP2; the highest set bit wins */
-  uint8_t reserved[2]; /* 0 */
-  float color[4];      /* GL_FOG_COLOR */
-  float density;       /* GL_FOG_DENSITY */
-  float start;         /* GL_FOG_START */
-  float end;           /* GL_FOG_END */
-  int reserved2[19];   /* 0 */
-};
-
-/* Multitexture block of a pass. */
-typedef struct ztMultiTextureD {
-  int count;                                 /* number of textures in use */
-  ztTextureD* textures[ZT_MAX_MULTITEXTURE]; /* texture per unit, filled from the front */
-} ztMultiTextureD;
-
-/* One rendering pass of a material. */
-struct ztOsrD {
-  int enabled;              /* 0: ztBindMaterial skips the pass (initial 1) */
-  unsigned frontFlags;      /* pass flags for front faces (initial 0x128) */
-  unsigned backFlags;       /* pass flags for back faces (initial 0x28) */
-  float pointSize;          /* point size (initial 1) */
-  float lineWidth;          /* line width (initial 1) */
-  ztBlendD blend;           /* blend block */
-  int reserved;             /* 0x8000 at creation */
-  ztColorBlockD colors;     /* colour block */
-  ztMultiTextureD textures; /* multitexture block (references, not owned) */
-  ztOsrD* next;             /* next pass in the material's list */
-  ztOsrD* previous;         /* previous pass in the material's list */
-};
-
-/* List head of a material's passes. */
-typedef struct ztOsrListD {
-  int count;      /* number of passes */
-  ztOsrD* first;  /* first pass */
-  ztOsrD* last;   /* last pass */
-} ztOsrListD;
-
-/* A material: a named list of rendering passes; it owns its passes and its name. */
-struct ztMaterialD {
-  int slot;          /* position in the database list, -1 when in none */
-  int type;          /* type code 200100 */
-  char* name;        /* owned name, searched by ztFindResource */
-  ztOsrListD passes; /* rendering passes, drawn in list order */
-  int transparent;   /* 1 when the material needs the blended pass (recomputed each frame) */
-  int reserved;      /* 0 */
-};
-
-/* Appends a pass to a material's pass list; -100 for null or a pass already in the list. */
-ZT_API int ztAddOsr(ztOsrListD* head, ztOsrD* pass);
-/* Removes a pass from the list and frees it; -100 for null, an empty list or a foreign pass. */
-ZT_API int ztSubOsr(ztOsrListD* head, ztOsrD* pass);
-
-/* ==== Render state ======================================================================== */
-
-#define ZT_SHADING_UNLIT 0            /* shading mode: unlit, the diffuse colour as vertex colour */
-#define ZT_SHADING_DIFFUSE 10         /* shading mode: lit, diffuse material only */
-#define ZT_SHADING_MATERIAL 20        /* shading mode: lit, the full material */
-#define ZT_SHADING_MATERIAL_COLOR 30  /* shading mode: lit, full material with diffuse colour tracking */
-#define ZT_SHADING_AMBIENT_DIFFUSE 40 /* shading mode: lit, ambient-and-diffuse tracking (the default) */
-
-/* Switches the shading mode (ZT_SHADING_...); other values and no controller change nothing. */
-ZT_API void ztSetZentraShading(int mode);
-/* Switches normal normalisation on (glEnable(GL_NORMALIZE)). */
-ZT_API void ztEnableNormalize(void);
-/* Switches normal normalisation off (glDisable(GL_NORMALIZE)). */
-ZT_API void ztDisableNormalize(void);
-/* Applies a pass's colour block in the current shading mode; nothing before a mode is selected. */
-ZT_API void ztBindOsrDassec(ztOsrD* pass);
-/* Applies a blend block: depth writes on when keepDepthMask is 0, blend function and equation. */
-ZT_API void ztBindBlend(ztBlendD* b);
-/* Undoes a blend block: saved depth mask, blend function (GL_ONE, GL_ZERO), equation GL_FUNC_ADD. */
-ZT_API void ztUnBindBlend(ztBlendD* b);
-/* Binds the block's textures on units 0, 1, ... (at most the card's units), then unit 0 active. */
-ZT_API void ztBindMultiTexture(ztMultiTextureD* block);
-/* Unbinds the block's slots on their units, then makes unit 0 active. */
-ZT_API void ztUnBindMultiTexture(ztMultiTextureD* block);
-/* Binds a pass: colours, blend block, textures. */
-ZT_API void ztBindOsr(ztOsrD* pass);
-/* Unbinds a pass: textures, then blend block (colours stay). */
-ZT_API void ztUnBindOsr(ztOsrD* pass);
-/* Binds the blend block and textures of a material's first pass; nothing without a pass. */
-ZT_API void ztBindFirstMB(ztMaterialD* m);
-/* Unbinds the textures and blend block of a material's first pass; nothing without a pass. */
-ZT_API void ztUnBindFirstMB(ztMaterialD* m);
-/* Binds the index-th pass (0 = first) of a material when that pass exists and is enabled. */
-ZT_API void ztBindMaterial(ztMaterialD* m, int index);
-/* Unbinds the index-th pass of a material when that pass exists and is enabled. */
-ZT_API void ztUnBindMaterial(ztMaterialD* m, int index);
-
-/* ==== Frame rendering ===================================================================== */
-
-#define ZT_RENDER_AS_BOX 0x8000u                /* render flag: draw models as their bounding boxes */
-#define ZT_RENDER_AS_TEXTURED_BOX 0x10000u      /* render flag: draw models as boxes (textured box pass) */
-#define ZT_RENDER_BLENDED_PASS 0x10000000u      /* render flag set by ztRender: the blended pass */
-#define ZT_RENDER_OPAQUE_PASS 0x20000000u       /* render flag set by ztRender: the opaque pass */
-
-/* Draws one frame of an engine instance: clears, then every viewport in list order. No swap. */
-ZT_API void ztRender(ztEngineD* engine, unsigned flags);
-/* Draws a scene node and its subtree with the current modelview matrix; null does nothing. */
-ZT_API void ztRenderSceneNode(ztSceneNodeD* scene, unsigned flags);
-/* Draws an object node, its child objects, then its models; null does nothing. */
-ZT_API void ztRenderObjectNode(ztObjectNodeD* object, unsigned flags);
-/* Draws a model node through its override or render callback; null does nothing. */
-ZT_API void ztRenderModelNode(ztModelNodeD* model, unsigned flags);
-/* Places a transform: translate, rotate z, y, x, scale; pushes first when push is non-zero. */
-ZT_API void ztPlace(ztTransformD* t, int push);
-/* Places the translation of a transform only; pushes first when push is non-zero. */
-ZT_API void ztPlaceI(ztTransformD* t, int push);
-/* Places the rotations of a transform only (z, y, x); pushes first when push is non-zero. */
-ZT_API void ztPlaceR(ztTransformD* t, int push);
-/* Pops the matrix when t is not null and pop is non-zero. */
-ZT_API void ztUnPlace(ztTransformD* t, int pop);
-/* The same as ztUnPlace. */
-ZT_API void ztUnPlaceI(ztTransformD* t, int pop);
-/* The same as ztUnPlace. */
-ZT_API void ztUnPlaceR(ztTransformD* t, int pop);
-
-ZT_EXTERN_C_END
-
-/* ========================================================================================
- * Cameras, lights and viewports
- * ======================================================================================== */
-
-ZT_EXTERN_C_BEGIN
-
-/* ==== Cameras ============================================================================= */
-
-#define ZT_NAV_EYE_ROTATION 0     /* navigation mode: rotation turns the view direction, t moves the eye */
-#define ZT_NAV_EXAMINE 1          /* navigation mode: the rotation matrix turns the world about the target */
-#define ZT_NAV_ORBIT 2            /* navigation mode: rx, ry turn the world about the target */
-#define ZT_NAV_FIXED 3            /* navigation mode: look-at only; navigation does nothing */
-#define ZT_NAV_WALK 4             /* navigation mode: eye and target move; rx, ry, rz turn the world */
-
-#define ZT_LIMIT_RX 0x01u         /* limit flag: rx within its limits */
-#define ZT_LIMIT_RY 0x02u         /* limit flag: ry within its limits */
-#define ZT_LIMIT_RZ 0x04u         /* limit flag: rz within its limits */
-#define ZT_LIMIT_X 0x08u          /* limit flag: x translation within its limits */
-#define ZT_LIMIT_Y 0x10u          /* limit flag: y translation within its limits */
-#define ZT_LIMIT_Z 0x20u          /* limit flag: z translation within its limits */
-#define ZT_LIMIT_WALK 0x40u       /* limit flag: walked distance within the walk limits */
-#define ZT_WALK_MOVES_TARGET 0x80u /* limit flag: in ZT_NAV_WALK, walking moves the target with the eye */
-
-/* A camera position as captured once by ztCameraV2R: 18 floats. */
-typedef struct ztCameraPositionD {
-  ztVector3D eye;           /* eye point */
-  ztVector3D target;        /* target point */
-  ztVector3D up;            /* up vector */
-  ztTransformD navigation;  /* navigation transform */
-} ztCameraPositionD;
-
-/* A camera (type 201100): eye, target and up, projection and navigation state. */
-struct ztCameraD {
-  int slot;                          /* position in the database list, -1 when in none */
-  int type;                          /* type code 201100 */
-  int navigationMode;                /* ZT_NAV_... (initial ZT_NAV_EXAMINE) */
-  int perspective;                   /* non-zero: perspective projection; zero: orthographic (initial 1) */
-  ztAnimationD* animation;           /* animation record linked to the camera, not owned */
-  ztVector3D eye;                    /* where the camera stands (initial 0, 0, 100) */
-  ztVector3D target;                 /* the point looked at (initial origin) */
-  ztVector3D up;                     /* up direction of the look-at (initial 0, 1, 0) */
-  ztTransformD navigation;           /* navigation translation and rotation in degrees; scale unused */
-  float fieldOfView;                 /* vertical field of view in degrees (initial 90) */
-  float nearDistance;                /* near clipping distance (initial 1) */
-  float farDistance;                 /* far clipping distance (initial 1000000) */
-  ztVector3D orthographicExtent;     /* half width, height and depth of the orthographic box */
-  float rotationLimits[6];           /* rx min, rx max, ry min, ry max, rz min, rz max (degrees) */
-  float walkLimits[2];               /* minimum and maximum walked distance */
-  float translationLimits[6];        /* x min, x max, y min, y max, z min, z max */
-  unsigned limitFlags;               /* ZT_LIMIT_... bits (initial 0) */
-  void* auxiliary;                   /* owned block from ztMalloc, freed with the camera */
-  ztVector3D realEye;                /* eye computed by ztCameraV2R */
-  ztVector3D realTarget;             /* target computed by ztCameraV2R */
-  ztVector3D realUp;                 /* up computed by ztCameraV2R */
-  ztMatrix4D rotationMatrix;         /* accumulated rotation of ZT_NAV_EXAMINE (initial identity) */
-  float walkedDistance;              /* running sum of walk steps */
-  ztVector3D accumulatedTranslation; /* running sums of translation steps */
-  int positionSaved;                 /* 1 once savedPosition has been captured */
-  ztCameraPositionD savedPosition;   /* position captured by the first ztCameraV2R */
-  int useCount;                      /* use count: deleting frees the camera only when it drops below 1 */
-  int useCountReserved[2];           /* rest of the use-count block, zero */
-  ztCameraD* next;                   /* next camera in the list */
-  ztCameraD* previous;               /* previous camera in the list */
-};
-
-/* Camera list head embedded in the world. */
-struct ztCameraListD {
-  int count;          /* number of cameras */
-  ztCameraD* first;   /* first camera */
-  ztCameraD* last;    /* last camera */
-  ztCameraD* active;  /* the world's active camera */
-};
-
-/* Appends a camera to a list (the active camera is kept); nothing for null or a camera already in it. */
-ZT_API void ztAddCamera(ztCameraListD* list, ztCameraD* camera);
-/* Removes a camera from a list: 1, or -100 for null, an empty list or a camera not in it. */
-ZT_API int ztSubCamera(ztCameraListD* list, ztCameraD* camera);
-/* Makes a camera the list's active camera; nothing for null. */
-ZT_API void ztSetActiveCamera(ztCameraListD* list, ztCameraD* camera);
-/* Returns the navigation transform to its initial state and the rotation matrix to identity. */
-ZT_API void ztResetCamera(ztCameraD* camera);
-/* Restores the position saved by the first ztCameraV2R and clears the accumulators. */
-ZT_API void ztResetCameraToOriginalPosition(ztCameraD* camera);
-/* Looks at the centre of a bounding cube from its largest side / 1.1 on z, y up; resets the navigation. */
-ZT_API void ztPlaceCameraFromBCube(ztCameraD* camera, ztBoundsD* cube);
-/* Sets the target and the real target to the centre of a bounding cube. */
-ZT_API void ztPlaceCameraTargetFromBCube(ztCameraD* camera, ztBoundsD* cube);
-/* Computes the real eye, target and up from the navigation state; the first call saves the position. */
-ZT_API void ztCameraV2R(ztCameraD* camera);
-
-/* ==== Lights ============================================================================== */
-
-#define ZT_LIGHT_DIRECTIONAL 0.0f /* light kind: directional (w = 0) */
-#define ZT_LIGHT_POINT 0.9f       /* light kind: point light with attenuation */
-#define ZT_LIGHT_SPOT 1.0f        /* light kind: spot light */
-#define ZT_LIGHT_FRAME_EYE 1      /* light frame: set up before the owner's placement */
-#define ZT_LIGHT_FRAME_OWNER 2    /* light frame: set up after the owner's placement */
-
-/* A fixed-function light (type 201000). */
-struct ztLightD {
-  int slot;                    /* position in the database list, -1 when in none */
-  int type;                    /* type code 201000 */
-  ztVector3D position;         /* position, or direction towards a directional light */
-  float kind;                  /* ZT_LIGHT_DIRECTIONAL, ZT_LIGHT_POINT (initial), ZT_LIGHT_SPOT, other: positional */
-  ztVector3D spotTarget;       /* the point a spot light aims at */
-  float spotCutoff;            /* degrees (initial 180) */
-  float spotExponent;          /* initial 64 */
-  float quadraticAttenuation;  /* initial 0 */
-  float linearAttenuation;     /* initial 0 */
-  float constantAttenuation;   /* initial 1 */
-  int enabled;                 /* used only when exactly 1 (initial 1) */
-  int frame;                   /* ZT_LIGHT_FRAME_EYE (initial) or ZT_LIGHT_FRAME_OWNER */
-  ztColorBlockD colors;        /* diffuse, ambient and specular are used */
-  ztAnimationD* animation;     /* animation record linked to the light, not owned */
-  void* auxiliary;             /* owned block from ztMalloc, freed with the light */
-  ztTransformD transform;      /* carried for the node interface; set-up reads position */
-  int lit;                     /* 1 while the light holds an OpenGL light slot */
-  float glPosition[4];         /* position as last sent: x, y, z, w */
-  float glSpotDirection[3];    /* spot direction as last sent */
-  ztLightD* next;              /* next light in the list */
-  ztLightD* previous;          /* previous light in the list */
-};
+/* Embedded by value in the world, the nodes and the engine instance, which come first; the
+ * records they list are in the lights, cameras and viewports sections. */
 
 /* Light list head embedded in worlds, scenes and objects. */
 struct ztLightListD {
@@ -722,62 +345,12 @@ struct ztLightListD {
   ztLightD* last;   /* last light */
 };
 
-/* Appends a light to a list; nothing for null or a light already in it. */
-ZT_API void ztAddLight(ztLightListD* list, ztLightD* light);
-/* Removes a light from a list: 1, or -100 for null, an empty list or a light not in it. */
-ZT_API int ztSubLight(ztLightListD* list, ztLightD* light);
-
-/* ==== Viewports =========================================================================== */
-
-#define ZT_VIEWPORT_3D 0          /* viewport kind: a camera looking at a scene */
-#define ZT_VIEWPORT_2D 1          /* viewport kind: a 2D overlay */
-#define ZT_VP_PIXELS_FROM_PERCENT 1 /* ztVPUpDate mode: pixel rectangle from the percentages */
-#define ZT_VP_PERCENT_FROM_PIXELS 2 /* ztVPUpDate mode: percentages from the pixel rectangle */
-#define ZT_VP_SORT_ASCENDING 0    /* ztVPSort mode: ascending order values */
-#define ZT_VP_SORT_DESCENDING 1   /* ztVPSort mode: descending order values */
-#define ZT_VP_SORT_NONE 2         /* ztVPSort mode: no sorting */
-
-/* Viewport callback: called with the engine instance and the viewport around its drawing. */
-typedef void (*ztViewPortCallbackD)(ztEngineD* engine, ztViewPortD* viewport);
-/* Viewport predicate: non-zero accepts the viewport. */
-typedef int (*ztViewPortPredicateD)(ztViewPortD* viewport);
-
-/* List head of animated grounds (count, first, last). */
-typedef struct ztXGroundListD {
-  int count;           /* number of grounds */
-  ztXGroundD* first;   /* first ground */
-  ztXGroundD* last;    /* last ground */
-} ztXGroundListD;
-
-/* A viewport (type 201200): a 3D view or a 2D overlay on a rectangle of the window. */
-struct ztViewPortD {
-  int slot;                       /* position in the database list, -1 when in none */
-  int type;                       /* type code 201200 */
-  int x;                          /* left edge in window pixels */
-  int y;                          /* bottom edge in window pixels, counted upwards */
-  int width;                      /* width in pixels */
-  int height;                     /* height in pixels */
-  float xPercent;                 /* left edge in percent of the main width (initial 0) */
-  float yPercent;                 /* bottom edge in percent of the main height (initial 0) */
-  float widthPercent;             /* width in percent of the main width (initial 100) */
-  float heightPercent;            /* height in percent of the main height (initial 100) */
-  int visible;                    /* drawn and pickable only when non-zero (initial 1) */
-  int kind;                       /* ZT_VIEWPORT_3D or ZT_VIEWPORT_2D */
-  int clearMask;                  /* cleared before drawing: 1 depth, 2 colour, 4 stencil, 8 accumulation (initial 1) */
-  ztCameraD* camera;              /* camera of a 3D view */
-  ztSceneNodeD* scene;            /* scene node shown by a 3D view */
-  ztCR2DNodeD* content2D;         /* 2D content node shown by an overlay */
-  ztXGroundListD foreground;      /* animated grounds drawn after the content */
-  ztXGroundListD background;      /* animated grounds drawn before the content */
-  float order;                    /* z-order value; larger is on top for selection */
-  int pickable;                   /* takes part in picking only when non-zero (initial 1) */
-  ztViewPortCallbackD beforeDraw; /* called before the viewport is drawn, visible or not */
-  ztViewPortCallbackD afterDraw;  /* called after it */
-  ztAnimationD* animation;        /* animation record linked to the viewport */
-  int reserved[4];                /* not used by the library (initial -1, -1, -1, 0) */
-  ztViewPortListD* owningList;    /* the list the viewport belongs to */
-  ztViewPortD* next;              /* next viewport in the list */
-  ztViewPortD* previous;          /* previous viewport in the list */
+/* Camera list head embedded in the world. */
+struct ztCameraListD {
+  int count;          /* number of cameras */
+  ztCameraD* first;   /* first camera */
+  ztCameraD* last;    /* last camera */
+  ztCameraD* active;  /* the world's active camera */
 };
 
 /* Ordered viewports sharing the window (type 700); the engine instance embeds one. */
@@ -794,71 +367,99 @@ struct ztViewPortListD {
   ztViewPortD* current;  /* the current viewport */
 };
 
-/* Stores the main window size in pixels. */
-ZT_API void ztSetWindowsMainCoord(ztViewPortListD* list, int width, int height);
-/* Appends a viewport with the next order value, then ztVPUpDate(vp, mode); nothing if already in the list. */
-ZT_API void ztVPAdd(ztViewPortListD* list, ztViewPortD* vp, int mode);
-/* Removes a viewport: 1 (also for an empty list), or -100 for null or a viewport not in the list. */
-ZT_API int ztVPSub(ztViewPortListD* list, ztViewPortD* vp);
-/* Mode 1: pixels from percent; mode 2: percent from pixels (by the owning list's main size).
- * Mode 1 truncates after multiplying by a single-precision 0.01, so 100 % can come out one pixel
- * short (799 of 800); for an exact full-window viewport set x, y, width and height in pixels
- * and call mode 2. */
-ZT_API void ztVPUpDate(ztViewPortD* vp, int mode);
-/* ztVPUpDate on every viewport of the list, first to last; nothing for mode 0. */
-ZT_API void ztVPUpDateAll(ztViewPortListD* list, int mode);
-/* Inserts vp after a viewport of the list: 1, or -100 for null, vp == after, after not in the list or vp in it. */
-ZT_API int ztVPInsertAfter(ztViewPortListD* list, ztViewPortD* vp, ztViewPortD* after);
-/* Moves a viewport of the list after another: 1, or -100 as for ztVPInsertAfter. */
-ZT_API int ztVPMoveAfter(ztViewPortListD* list, ztViewPortD* vp, ztViewPortD* after);
-/* Stable sort by order value: ZT_VP_SORT_ASCENDING, ZT_VP_SORT_DESCENDING or ZT_VP_SORT_NONE. */
-ZT_API void ztVPSort(ztViewPortListD* list, int mode);
-/* Adds 1 to every order value and to the order counter. */
-ZT_API void ztVPRightShift(ztViewPortListD* list);
-/* Puts a viewport on top: order := its list's counter, counter += 1. */
-ZT_API void ztVPSetTopMost(ztViewPortD* vp);
-/* Puts a viewport at the bottom: ztVPRightShift on its list, then order := 0. */
-ZT_API void ztVPSetBottomMost(ztViewPortD* vp);
-/* Sets a viewport's order value. */
-ZT_API void ztVPSetOrder(ztViewPortD* vp, int order);
-/* Sets a viewport's order value and raises its list's counter above it. */
-ZT_API void ztVPSetOrderZCounter(ztViewPortD* vp, int order);
-/* Sets every order value and the counter to 0. */
-ZT_API void ztVPResetAllOrder(ztViewPortListD* list);
-/* Makes vp the current viewport and sets glViewport to its pixel rectangle (null: no current viewport). */
-ZT_API void ztVPSetCurrent(ztViewPortListD* list, ztViewPortD* vp);
-/* The list's current viewport, or null. */
-ZT_API ztViewPortD* ztVPGetCurrent(ztViewPortListD* list);
-/* Makes the first viewport current (glViewport); nothing for an empty list. */
-ZT_API void ztVPFirstIsCurrent(ztViewPortListD* list);
-/* Makes the last viewport current (glViewport); nothing for an empty list. */
-ZT_API void ztVPLastIsCurrent(ztViewPortListD* list);
-/* Makes the current viewport's next current, the first after the last; nothing without a current one. */
-ZT_API void ztVPNextIsCurrent(ztViewPortListD* list);
-/* Makes the current viewport's previous current, the last before the first; nothing without a current one. */
-ZT_API void ztVPPreviousIsCurrent(ztViewPortListD* list);
-/* Makes every viewport of the list invisible. */
-ZT_API void ztVPSetAllInvisible(ztViewPortListD* list);
-/* Makes every viewport invisible, then the listed ones (ending with a null) visible. */
-ZT_API void ztVPSetAllInvisibleExcept(ztViewPortListD* list, ...);
-/* Makes every viewport invisible, then vp visible; nothing when vp is null. */
-ZT_API void ztVPSetVisibleAlone(ztViewPortListD* list, ztViewPortD* vp);
-/* 1 when the point lies in the viewport's pixel rectangle, edges included; else 0. */
-ZT_API int ztVPPointIn(ztViewPortD* vp, int x, int y);
-/* The topmost viewport containing the point (largest order, later wins ties), or null. */
-ZT_API ztViewPortD* ztVPSelect(ztViewPortListD* list, int x, int y);
-/* The topmost viewport accepted by the predicate and containing the point, or null. */
-ZT_API ztViewPortD* ztVPSelectMatch(ztViewPortListD* list, int x, int y, ztViewPortPredicateD predicate);
-/* The first viewport in list order accepted by the predicate and containing the point, or null. */
-ZT_API ztViewPortD* ztVPSelectCustom(ztViewPortListD* list, int x, int y, ztViewPortPredicateD predicate);
+ZT_EXTERN_C_END
+
+/* ========================================================================================
+ * Resource database and node links
+ * ======================================================================================== */
+
+ZT_EXTERN_C_BEGIN
+
+/* ---- Resource database ------------------------------------------------------------------ */
+
+#define ZT_DATABASE_LISTS 18         /* typed lists of a resource database */
+#define ZT_DATABASE_GROWTH 32        /* entries arrays grow by this many pointers */
+
+/* One typed list of a resource database. */
+typedef struct ztResourceListD {
+  int count;       /* records in the list */
+  void** entries;  /* record pointers, entries[0 .. count-1] without gaps */
+} ztResourceListD;
+
+/* A resource database: eighteen typed lists of every node and resource of an instance. */
+struct ztDataBaseD {
+  int total;                                  /* records in all lists together */
+  ztResourceListD lists[ZT_DATABASE_LISTS];   /* list i by type code (ztResourceListIndex) */
+};
+
+/* Creation parameters of ztCreateNodeXt. */
+struct ztCreateNodeParamsD {
+  void* node;    /* out: the new node */
+  int status;    /* out: result of adding it to the database */
+  int reserved;  /* 0 */
+};
+
+/* Adds a record to its type's list: ZT_OK, ZT_WARN_IN_DATABASE when already in a database,
+ * ZT_ERR_DATABASE_GROWTH when the list could not grow, ZT_ERR_INVALID_ARG. */
+ZT_API int ztAddResourceXt(ztDataBaseD* db, void* record, unsigned flags);
+/* ztAddResourceXt with no flags. */
+ZT_API int ztAddResource(ztDataBaseD* db, void* record);
+/* Removes a record from its list and deletes it: ZT_OK, ZT_WARN_CAMERA_IN_USE for a camera still in
+ * use, ZT_ERR_NOT_IN_DATABASE, ZT_ERR_INVALID_ARG. */
+ZT_API int ztSubResourceXt(ztDataBaseD* db, void* record, unsigned flags);
+/* ztSubResourceXt with no flags. */
+ZT_API int ztSubResource(ztDataBaseD* db, void* record);
+/* Removes a record together with what it depends on, depth first. */
+ZT_API int ztSubResourceRecurse(ztDataBaseD* db, void* record, unsigned flags);
+/* First material (200100) or model node (500) with this exact name, or null. */
+ZT_API void* ztFindResource(ztDataBaseD* db, int type, const char* name);
+/* Index of the database list of a type code, or -1 when the type has none. */
+ZT_API int ztResourceListIndex(int type);
+/* Creates one record and adds it to the current engine instance's database. */
+ZT_API void* ztCreateNodeXt(int type, ztCreateNodeParamsD* p);
+/* ztCreateNodeXt with a local parameter record; the node or null. */
+ZT_API void* ztCreateNode(int type);
+
+/* ---- Node links ------------------------------------------------------------------------- */
+
+/* Links child under parent by the rule of their type pair: ZT_OK, or ZT_ERR_INVALID_ARG (also for a child already in the
+   parent's list, or an object node under itself or one of its descendants). */
+ZT_API int ztLinkNodesXt(void* parent, void* child, unsigned flags);
+/* ztLinkNodesXt with no flags. */
+ZT_API int ztLinkNodes(void* parent, void* child);
+/* Unlinks a camera from a world or an object from a scene: ZT_OK, or ZT_ERR_INVALID_ARG for any other pair or a child
+   that is not in that parent's list. */
+ZT_API int ztUnLinkNodesXt(void* parent, void* child, unsigned flags);
+/* ztUnLinkNodesXt with no flags. */
+ZT_API int ztUnLinkNodes(void* parent, void* child);
 
 ZT_EXTERN_C_END
 
 /* ========================================================================================
- * Scene nodes
+ * Engine instance
  * ======================================================================================== */
 
 ZT_EXTERN_C_BEGIN
+
+#define ZT_ENGINE_SCRATCH_BYTES 262144 /* size of an engine instance's scratch buffer */
+
+/* An engine instance (type 100, no record header): what a host renders. */
+struct ztEngineD {
+  ztWorldD* world;            /* root of the scene graph */
+  ztDataBaseD* database;      /* every node and resource of the instance */
+  ztViewPortListD viewports;  /* ordered viewports that ztRender draws */
+  void* scratch;              /* 262144-byte working buffer (the selection buffer of picking) */
+};
+
+ZT_EXTERN_C_END
+
+/* ========================================================================================
+ * Scene
+ * ======================================================================================== */
+
+ZT_EXTERN_C_BEGIN
+
+/* ---- Scene graph nodes ------------------------------------------------------------------ */
 
 /* Bounding box with its accumulators. */
 struct ztBoundsD {
@@ -1009,7 +610,7 @@ struct ztModelNodeD {
   ztModelNodeD* previous;     /* previous in the object's model list */
 };
 
-/* ==== Hierarchy operations ================================================================ */
+/* ---- Hierarchy operations --------------------------------------------------------------- */
 
 #define ZT_BOUNDING_NO_EFFECT 0x1u           /* bounding flag without effect */
 #define ZT_BOUNDING_BOUNDS 0x2u              /* compute the bounds (ztBoundsD) */
@@ -1069,7 +670,7 @@ ZT_API void ztRealCenterObjectNode(ztObjectNodeD* o);
 /* Moves a model's positions by minus the centre of its bounds. */
 ZT_API void ztRealCenterModelNode(ztModelNodeD* m);
 
-/* ==== Default scenes ====================================================================== */
+/* ---- Default scenes --------------------------------------------------------------------- */
 
 #define ZT_EMPTY_WORLD_NO_FIRST_LIGHT 0x01u      /* ztCreateEmptyWorld flag: no first light */
 #define ZT_EMPTY_WORLD_NO_SECOND_LIGHT 0x02u     /* ztCreateEmptyWorld flag: no second light */
@@ -1096,311 +697,174 @@ typedef struct ztDefaultSceneResD {
 
 /* Sets all nine fields to null; nothing for null. */
 ZT_API void ztInitDefaultScene3DRes(ztDefaultSceneResD* r);
-/* A world with a scene, camera, two lights and a viewport, less what the flags suppress; 1, -100, -120. */
+/* A world with a scene, camera, two lights and a viewport, less what the flags suppress; ZT_OK, ZT_ERR_INVALID_ARG,
+ * ZT_ERR_ALLOC. */
 ZT_API int ztCreateEmptyWorld(ztEngineD* engine, uint8_t flags, ztDefaultSceneResD* r);
-/* An empty world, an object node, two materials and a cube grid of boxes, camera placed; 1, -100, -120. */
+/* An empty world, an object node, two materials and a cube grid of boxes, camera placed; ZT_OK,
+ * ZT_ERR_INVALID_ARG, ZT_ERR_ALLOC. */
 ZT_API int ztCreateDefaultScene3D(ztEngineD* engine, int n, float spacing, int flags, ztDefaultSceneResD* r);
-/* A world with a scene node and a viewport only (no camera, no lights); 1, or -100. */
+/* A world with a scene node and a viewport only (no camera, no lights); ZT_OK, or ZT_ERR_INVALID_ARG. */
 ZT_API int ztCreateDefaultScene2D(ztEngineD* engine);
 
 ZT_EXTERN_C_END
 
 /* ========================================================================================
- * Images and textures
+ * Render state and frame
  * ======================================================================================== */
 
 ZT_EXTERN_C_BEGIN
 
-/* ---- Pixel formats ---------------------------------------------------------------------- */
+/* ---- Materials and rendering passes ----------------------------------------------------- */
 
-#define ZT_IMAGE_FORMAT_NONE (-1)      /* a bitmap type without a pixel format */
-#define ZT_IMAGE_FORMAT_BINARY 5       /* one bit a pixel, held in one byte */
-#define ZT_IMAGE_FORMAT_GREY 7         /* one grey byte */
-#define ZT_IMAGE_FORMAT_PALETTE 8      /* one palette index byte */
-#define ZT_IMAGE_FORMAT_RGB332 10      /* RGB packed 3-3-2 (texture upload only) */
-#define ZT_IMAGE_FORMAT_RGB565 30      /* RGB packed 5-6-5 (texture upload only) */
-#define ZT_IMAGE_FORMAT_RGBA4444 40    /* RGBA packed 4-4-4-4 (texture upload only) */
-#define ZT_IMAGE_FORMAT_RGBA5551 50    /* RGBA packed 5-5-5-1 (texture upload only) */
-#define ZT_IMAGE_FORMAT_BGR 55         /* blue, green, red bytes */
-#define ZT_IMAGE_FORMAT_RGB 60         /* red, green, blue bytes */
-#define ZT_IMAGE_FORMAT_BGRA 65        /* blue, green, red, alpha bytes */
-#define ZT_IMAGE_FORMAT_RGBA 70        /* red, green, blue, alpha bytes */
+#define ZT_MAX_MULTITEXTURE 32       /* texture pointers in a pass's multitexture block */
+#define ZT_PASS_TEXTURED_BOX 0x10000u /* ztOsrD.frontFlags: draw the bounding box textured */
+#define ZT_FOG_LINEAR 0x1            /* ztFogD.modeBits: GL_LINEAR */
+#define ZT_FOG_EXP 0x2               /* ztFogD.modeBits: GL_EXP */
+#define ZT_FOG_EXP2 0x4              /* ztFogD.modeBits: GL_EXP2 (wins over the others) */
 
-#define ZT_IMAGE_PALETTE_BYTES 768     /* ztImageD.paletteBytes when the bitmap has a colour map */
-
-/* ---- Images ----------------------------------------------------------------------------- */
-
-/* An image (type 200200): one bitmap of the image back end and its description. */
-struct ztImageD {
-  int slot;                   /* position in the database list, -1 when in none */
-  int type;                   /* type code 200200 */
-  int format;                 /* pixel format code (ZT_IMAGE_FORMAT_...) */
-  int bytesPerPixel;          /* from the format */
-  int width;                  /* width in pixels */
-  int height;                 /* height in pixels */
-  int loadedWidth;            /* width the file had when it was loaded, before any resize */
-  int loadedHeight;           /* height the file had when it was loaded, before any resize */
-  int loadedBytesPerPixel;    /* bytes per pixel the back end reported at load */
-  uint8_t* pixels;            /* the bitmap's pixel rows, first row at the bottom */
-  uint8_t* palette;           /* the bitmap's colour map, or null */
-  int paletteBytes;           /* 768 with a palette, else 0 */
-  int paletteFormat;          /* 60 (RGB) with a palette, else 0 */
-  char* fileName;             /* owned: the file the image was created from */
-  char* spareText;            /* owned: not set by the library; released with the record */
-  void* bitmap;               /* owned: the back end's bitmap that holds the pixels */
-  int changeCounter;          /* non-zero: a texture showing the image uploads it again */
-  int loadFlags;              /* size rules applied when pixels are loaded; 0 outside textures */
+/* Colour block shared by materials and lights. */
+struct ztColorBlockD {
+  float diffuse[4];  /* initial 1, 1, 1, 1 */
+  float ambient[4];  /* initial 0.1, 0.1, 0.1, 1 */
+  float specular[4]; /* initial 0, 0, 0, 1 */
+  float emission[4]; /* initial 0, 0, 0, 1 */
+  float shininess;   /* initial 100 */
 };
 
-/* Creation parameters of ztCreateImageXt. */
-typedef struct ztCreateImageParamsD {
-  int width;                  /* width of a blank image (default 32) */
-  int height;                 /* height of a blank image (default 32) */
-  int format;                 /* format of a blank image (default 70) */
-  int reserved0;              /* fourth word: not read by image creation (default 0) */
-  const char* fileName;       /* create from this file (default null) */
-  ztStreamD* stream;          /* create from this stream (default null) */
-  int mirror;                 /* non-zero: mirror the loaded image top to bottom (default 0) */
-  int addToDatabase;          /* non-zero: add the image to the current engine's database (default 1) */
-  int reserved1;              /* ninth word: not read by image creation (default 1) */
-  int scrambled;              /* non-zero: the file or stream content is scrambled (default 0) */
-  int error;                  /* out: the error code of a failed creation (default 0) */
-} ztCreateImageParamsD;
-
-/* Save options of ztSaveImageFile. */
-typedef struct ztSaveImageOptionsD {
-  int quality;                /* encoder quality, low 16 bits used (default 99) */
-  int reserved[5];            /* not read by the library (default 0) */
-  const char* comment;        /* not read by the library (default "Created by Orvex") */
-} ztSaveImageOptionsD;
-
-/* Fills the image creation parameters with their defaults; null does nothing. */
-ZT_API void ztInitCreateImageParams(ztCreateImageParamsD* params);
-/* Fills the save options with their defaults; null does nothing. */
-ZT_API void ztInitSaveImageOptions(ztSaveImageOptionsD* options);
-
-/* Flags of ztCreateImage and ztCreateFilledImage. */
-#define ZT_IMAGE_NOT_IN_DATABASE 0x1u        /* do not add the image to the engine's database */
-#define ZT_IMAGE_MIRROR 0x4000u              /* mirror a loaded image top to bottom */
-#define ZT_IMAGE_NO_MIRROR 0x8000u           /* do not mirror (wins over ZT_IMAGE_MIRROR) */
-#define ZT_IMAGE_SCRAMBLED 0x40000000u       /* the file or stream content is scrambled */
-
-/* Load flags (ztImageD.loadFlags): the size rule applied when pixels are loaded. */
-#define ZT_IMAGE_LOAD_ROUND_DOWN 0x1         /* each side down to a power of two; quick resize */
-#define ZT_IMAGE_LOAD_ROUND_NEAREST 0x2      /* each side to the nearer power of two (wins) */
-#define ZT_IMAGE_LOAD_ROUND_UP 0x4           /* each side up to a power of two */
-#define ZT_IMAGE_LOAD_NO_CLAMP 0x8           /* keep sides beyond the card's maximum texture size */
-#define ZT_IMAGE_LOAD_KEEP_SIZE 0x40000000   /* any size the card shows (non-power-of-two cards) */
-
-/* Modes of ztScaleImage (the low three bits are ignored). */
-#define ZT_IMAGE_SCALE_QUICK 64              /* nearest pixel */
-#define ZT_IMAGE_SCALE_BILINEAR 128          /* bilinear */
-#define ZT_IMAGE_SCALE_TRIANGLE 256          /* bilinear as well */
-#define ZT_IMAGE_SCALE_BELL 512              /* smooth cubic */
-#define ZT_IMAGE_SCALE_BSPLINE 1024          /* cubic B-spline */
-#define ZT_IMAGE_SCALE_LANCZOS 2048          /* the sharpest filter */
-#define ZT_IMAGE_SCALE_MITCHELL 4096         /* Mitchell-Netravali cubic */
-
-/* Creates an image as the parameters say (blank, from a file, a stream or scrambled content);
- * null on failure with the error code in params->error; null params give null. */
-ZT_API ztImageD* ztCreateImageXt(ztCreateImageParamsD* params);
-/* Creates a blank (zero) image of a size and format, with ZT_IMAGE_... flags; null on failure. */
-ZT_API ztImageD* ztCreateImage(int width, int height, int format, unsigned flags);
-/* Creates an image from a file, added to the current engine's database; null on failure. */
-ZT_API ztImageD* ztCreateImageFromFile(const char* fileName);
-/* Creates an image filled with a colour (4 bytes r, g, b, a; null: opaque black); null on
- * failure. */
-ZT_API ztImageD* ztCreateFilledImage(int width, int height, int format, const uint8_t* color,
-                                     unsigned flags);
-/* Loads a stream's image into a record (replacing its pixels, sized by its load flags); 1,
- * -100 for a null argument, or -30 (the record is unchanged). */
-ZT_API int ztLoadImage(ztStreamD* stream, ztImageD* image);
-/* ztLoadImage from a file. */
-ZT_API int ztLoadImageFile(const char* fileName, ztImageD* image);
-/* Saves an image to a file in the format of its extension (PNG without one); options may be
- * null. 1, -100 for a null name or image, or -32. */
-ZT_API int ztSaveImageFile(const char* fileName, ztImageD* image,
-                           const ztSaveImageOptionsD* options);
-/* 1 when the image's format has alpha (70, 65, 40, 50), else 0 (also for null). */
-ZT_API int ztImageGotAlpha(const ztImageD* image);
-/* Adds one to the change counter: a texture showing the image uploads it again. */
-ZT_API void ztNotifyImageChanged(ztImageD* image);
-/* Sets the pixel at (x, y) (row 0 at the bottom) to a colour (4 bytes); 0, or a negative
- * code for a null argument or a pixel outside the image. */
-ZT_API int ztSetPixelImage(ztImageD* image, int x, int y, const uint8_t* color);
-/* Writes the colour of pixel (x, y) as r, g, b, a into color (0, 0, 0, 0 for a pixel outside
- * the image); returns color. */
-ZT_API uint8_t* ztGetPixelImage(ztImageD* image, int x, int y, uint8_t* color);
-/* Draws a line width pixels wide (colour null: opaque black), clipped; 0, or a negative code. */
-ZT_API int ztDrawLineImage(ztImageD* image, int x0, int y0, int x1, int y1, int width,
-                           const uint8_t* color);
-/* Draws a rectangle (x, y: lower-left corner) with a line and a fill colour (either null:
- * none), clipped; 0, or a negative code. */
-ZT_API int ztDrawRectangleImage(ztImageD* image, int x, int y, int width, int height,
-                                int lineWidth, const uint8_t* lineColor, const uint8_t* fillColor);
-/* Draws a circle about (x, y) with a line and a fill colour (either null: none), clipped; 0,
- * or a negative code. */
-ZT_API int ztDrawCircleImage(ztImageD* image, int x, int y, int radius, int lineWidth,
-                             const uint8_t* lineColor, const uint8_t* fillColor);
-/* Draws text with its box's lower-left corner at (x, y) (font null: "Arial"; colour null:
- * opaque white), then adds notify to the change counter. */
-ZT_API void ztDrawTextImage(ztImageD* image, int x, int y, const char* text, const char* fontName,
-                            int fontSize, int orientation, int italic, int bold, int strikeOut,
-                            int underline, int antialias, uint8_t notify, const uint8_t* color);
-/* Mirrors an image left to right; 1, or -100 for an image without pixels. */
-ZT_API int ztXMirrorImage(ztImageD* image);
-/* Mirrors an image top to bottom; 1, or -100 for an image without pixels. */
-ZT_API int ztYMirrorImage(ztImageD* image);
-/* Resizes an image with the filter of a mode (ZT_IMAGE_SCALE_...); 1, -100 or -120. */
-ZT_API int ztScaleImage(ztImageD* image, int width, int height, int mode);
-/* Converts an image to another pixel format; 1, -100 (no pixels or no such conversion) or -120. */
-ZT_API int ztConvertImage(ztImageD* image, int format);
-
-/* ---- Image filters ---------------------------------------------------------------------- */
-
-/* Parameters of the grey-level filters. */
-typedef struct ztRGBToGrayScaleParamsD {
-  int method;                 /* grey formula, 0 to 6 (default 1: average) */
-  float redWeight;            /* red weight of method 2 (default 3.0) */
-  float greenWeight;          /* green weight of method 2 (default 6.0) */
-  float blueWeight;           /* blue weight of method 2 (default 1.0) */
-  float spare[2];             /* not read (default 1.0, 1.0) */
-  float weightScale;          /* method 2 of the alpha filter: the weight sum is multiplied by it (default 1.0) */
-  int threshold;              /* method 5 threshold (default 255) */
-  int divisor;                /* method 5 divisor (default 3) */
-} ztRGBToGrayScaleParamsD;
-
-/* Fills the grey-level filter parameters with their defaults; null does nothing. */
-ZT_API void ztInitRGBToGrayScaleParams(ztRGBToGrayScaleParamsD* params);
-
-/* Grey formulas of the filters (ztRGBToGrayScaleParamsD.method). */
-#define ZT_GREY_LUMINANCE 0                  /* (0.299 R + 0.587 G + 0.114 B) / 3 */
-#define ZT_GREY_AVERAGE 1                    /* (R + G + B) / 3 */
-#define ZT_GREY_WEIGHTED 2                   /* weighted mean with the parameters' weights */
-#define ZT_GREY_BRIGHTEST 3                  /* the largest of R, G, B */
-#define ZT_GREY_INVERTED 4                   /* (765 - R - G - B) / 3 */
-#define ZT_GREY_THRESHOLD 5                  /* alpha only: 0 up to the threshold, else inverted */
-#define ZT_GREY_CAPPED 6                     /* ztRgbToGrayInAlpha3: the average, at most 200 */
-
-/* ztRgbToGrayInAlphaXt with the defaults (the average). */
-ZT_API int ztRgbToGrayInAlpha(ztImageD* source, ztImageD* destination);
-/* ztRgbToGrayInAlphaXt with the defaults and a grey formula. */
-ZT_API int ztRgbToGrayInAlpha2(ztImageD* source, ztImageD* destination, int method);
-/* Writes the grey level of each source pixel into the destination's alpha (both format 70,
- * the destination at least as large; they may be the same image); params may be null.
- * 1, or -100. */
-ZT_API int ztRgbToGrayInAlphaXt(ztImageD* source, ztImageD* destination,
-                                const ztRGBToGrayScaleParamsD* params);
-/* As ztRgbToGrayInAlphaXt through the pixel operations, for images of any format; 1, or -100. */
-ZT_API int ztRgbToGrayInAlpha3(ztImageD* source, ztImageD* destination, int method);
-/* Paints a radial grey gradient: white at the centre, black at the corners, shaped by exponent. */
-ZT_API void ztCreateFlareImage(ztImageD* image, float exponent);
-
-/* ---- Textures --------------------------------------------------------------------------- */
-
-#define ZT_TEXTURE_REPEAT 0x1                /* filter flag: wrap S and T with GL_REPEAT, else GL_CLAMP */
-#define ZT_TEXTURE_NEAREST 0x2               /* filter flag: GL_NEAREST without mipmaps, else GL_LINEAR */
-#define ZT_TEXTURE_BORDER 0x4                /* filter flag: upload with the texture's border width */
-#define ZT_TEXTURE_MIPMAP_NEAREST 0x8        /* filter flag: GL_NEAREST_MIPMAP_NEAREST */
-#define ZT_TEXTURE_MIPMAP_LINEAR_NEAREST 0x10 /* filter flag: GL_LINEAR_MIPMAP_NEAREST */
-#define ZT_TEXTURE_MIPMAP_LINEAR 0x20        /* filter flag: GL_LINEAR_MIPMAP_LINEAR */
-#define ZT_TEXTURE_ANISOTROPIC 0x40          /* filter flag: anisotropic filtering at the card's maximum */
-
-#define ZT_TEXENV_REPLACE 0x1                /* environment flag: GL_REPLACE */
-#define ZT_TEXENV_MODULATE 0x2               /* environment flag: GL_MODULATE */
-#define ZT_TEXENV_DECAL 0x4                  /* environment flag: GL_DECAL */
-#define ZT_TEXENV_BLEND 0x8                  /* environment flag: GL_BLEND */
-#define ZT_TEXENV_ADD 0x10                   /* environment flag: GL_ADD */
-#define ZT_TEXENV_BUMP_PAIR 0x20             /* environment flag: texture of a bump pair (not a mode) */
-
-#define ZT_TEXGEN_SPHERE_MAP 0x20            /* generation flag: GL_SPHERE_MAP */
-#define ZT_TEXGEN_REFLECTION_MAP 0x40        /* generation flag: reflection map, else sphere map */
-#define ZT_TEXGEN_NORMAL_MAP 0x80            /* generation flag: normal map, else sphere map */
-
-/* A texture (type 200300): an image and how OpenGL samples it. */
-struct ztTextureD {
-  int slot;                   /* position in the database list, -1 when in none */
-  int type;                   /* type code 200300 */
-  int filterFlags;            /* wrap, filter, border, mipmap and anisotropy bits (ZT_TEXTURE_...) */
-  int environmentFlags;       /* texture environment mode bits (ZT_TEXENV_...) */
-  int generationFlags;        /* texture-coordinate generation bits (ZT_TEXGEN_...) */
-  int border;                 /* border width of the upload when ZT_TEXTURE_BORDER is set */
-  float parameter;            /* from the creation parameters (0.9); -1.0 in a blank record; not read */
-  ztImageD* image;            /* the pixels; a reference: the texture does not free it */
-  char* name;                 /* owned copy of the creation parameters' name */
-  int mipmapLevels;           /* 0 none; n > 0 levels 0 to n - 1; negative a full chain */
-  ztTransformD* textureMatrix; /* owned, optional: placement applied to the texture matrix at bind */
-  int passParameter1;         /* first pass parameter (default 0) */
-  float passParameter2;       /* second pass parameter (default 1.0) */
-  float passParameter3;       /* third pass parameter (default 1.0) */
-  int passParameter4;         /* fourth pass parameter (default 0) */
-  unsigned glName;            /* the OpenGL texture object, 0 until the first upload */
+/* Blend block of a rendering pass. */
+struct ztBlendD {
+  int keepDepthMask;          /* 1: depth mask left alone; 0: depth writes on while bound */
+  unsigned sourceFactor;      /* GL blend source factor; 0 with destination 0: no blending */
+  unsigned destinationFactor; /* GL blend destination factor */
+  unsigned equation;          /* GL blend equation, applied when non-zero */
+  float reserved0;            /* -1.0 at creation */
+  int reserved1;              /* 0 */
+  float reserved2;            /* -2.0 at creation */
+  int reserved3[3];           /* 0 */
+  uint8_t savedDepthMask;     /* depth-write mask (GL boolean) read at bind */
+  uint8_t savedDepthMaskPad[3]; /* rest of the saved mask's 32-bit word, 0 */
 };
 
-/* Creation parameters of ztCreateTextureXt. */
-typedef struct ztTextureParamsD {
-  ztStreamD* stream;          /* load the image from this stream (default null) */
-  const char* fileName;       /* load the image from this file (default null) */
-  int filterFlags;            /* copied to the texture (default 1) */
-  int environmentFlags;       /* copied (default 2) */
-  int generationFlags;        /* copied (default 0) */
-  int border;                 /* copied (default 0) */
-  int mipmapLevels;           /* copied (default 0) */
-  float parameter;            /* copied (default 0.9) */
-  ztImageD* image;            /* use this existing image instead of loading one (default null) */
-  const char* name;           /* copied as an owned copy (default null) */
-  int loadFlags;              /* the image's load flags (size rule) (default 1) */
-  int addToDatabase;          /* non-zero: add the texture (and an image it made) to the database (default 1) */
-  int mirror;                 /* non-zero: mirror the image top to bottom after loading (default 0) */
-  int scrambled;              /* the stream or file content is scrambled (default 0) */
-  int reserved[2];            /* not read (default 0, 0) */
-  int passParameter1;         /* first pass parameter, copied (default 0) */
-  int passParameter4;         /* fourth pass parameter, copied (default 0) */
-  float passParameter2;       /* second pass parameter, copied (default 1.0) */
-  float passParameter3;       /* third pass parameter, copied (default 1.0) */
-} ztTextureParamsD;
+/* Fog applied around a scene or object subtree. */
+struct ztFogD {
+  uint8_t enabled;     /* fog applied only when non-zero */
+  uint8_t modeBits;    /* ZT_FOG_LINEAR, ZT_FOG_EXP, ZT_FOG_EXP2; the highest set bit wins */
+  uint8_t reserved[2]; /* 0 */
+  float color[4];      /* GL_FOG_COLOR */
+  float density;       /* GL_FOG_DENSITY */
+  float start;         /* GL_FOG_START */
+  float end;           /* GL_FOG_END */
+  int reserved2[19];   /* 0 */
+};
 
-/* Fills the texture creation parameters with their defaults; null does nothing. */
-ZT_API void ztInitTextureParams(ztTextureParamsD* params);
+/* Multitexture block of a pass. */
+typedef struct ztMultiTextureD {
+  int count;                                 /* number of textures in use */
+  ztTextureD* textures[ZT_MAX_MULTITEXTURE]; /* texture per unit, filled from the front */
+} ztMultiTextureD;
 
-/* ---- Texture operations ----------------------------------------------------------------- */
+/* One rendering pass of a material. */
+struct ztOsrD {
+  int enabled;              /* 0: ztBindMaterial skips the pass (initial 1) */
+  unsigned frontFlags;      /* pass flags for front faces (initial 0x128) */
+  unsigned backFlags;       /* pass flags for back faces (initial 0x28) */
+  float pointSize;          /* point size (initial 1) */
+  float lineWidth;          /* line width (initial 1) */
+  ztBlendD blend;           /* blend block */
+  int reserved;             /* 0x8000 at creation */
+  ztColorBlockD colors;     /* colour block */
+  ztMultiTextureD textures; /* multitexture block (references, not owned) */
+  ztOsrD* next;             /* next pass in the material's list */
+  ztOsrD* previous;         /* previous pass in the material's list */
+};
 
-/* Flags of ztCreateTexture. */
-#define ZT_TEXTURE_CREATE_NOT_IN_DATABASE 0x1u  /* keep the texture and its image out of the database */
-#define ZT_TEXTURE_CREATE_MIRROR 0x4000u        /* mirror the loaded image top to bottom */
-#define ZT_TEXTURE_CREATE_NO_MIRROR 0x8000u     /* do not mirror (wins over ZT_TEXTURE_CREATE_MIRROR) */
-#define ZT_TEXTURE_CREATE_NO_RESIZE 0x10000u    /* load flags 0: keep the file's size */
-#define ZT_TEXTURE_CREATE_SCRAMBLED 0x40000000u /* the file's content is scrambled */
+/* List head of a material's passes. */
+typedef struct ztOsrListD {
+  int count;      /* number of passes */
+  ztOsrD* first;  /* first pass */
+  ztOsrD* last;   /* last pass */
+} ztOsrListD;
 
-/* ztTextureD.mipmapLevels: a full chain down to 1 x 1 (any negative value). */
-#define ZT_TEXTURE_MIPMAP_FULL_CHAIN (-1)
-/* Textures a multitexture block holds at most (one per texture unit). */
-#define ZT_MULTITEXTURE_USABLE 31
+/* A material: a named list of rendering passes; it owns its passes and its name. */
+struct ztMaterialD {
+  int slot;          /* position in the database list, -1 when in none */
+  int type;          /* type code 200100 */
+  char* name;        /* owned name, searched by ztFindResource */
+  ztOsrListD passes; /* rendering passes, drawn in list order */
+  int transparent;   /* 1 when the material needs the blended pass (recomputed each frame) */
+  int reserved;      /* 0 */
+};
 
-/* Creates a texture as the parameters say: from a file, a stream, scrambled content or an
- * existing image (params->image). Null for null params, no source, or an image that cannot be
- * loaded; nothing is left behind then. An image made for a texture kept out of the database
- * (or made with no current engine) belongs to the texture's owner, who deletes it
- * (texture->image) after the texture. The GL object is made at the first bind. */
-ZT_API ztTextureD* ztCreateTextureXt(ztTextureParamsD* params);
-/* ztCreateTextureXt with the defaults, a file and flags (ZT_TEXTURE_CREATE_...); null on failure. */
-ZT_API ztTextureD* ztCreateTexture(const char* fileName, unsigned flags);
-/* Binds a texture to the active unit, uploading its image first when its change counter is
- * not 0; applies the environment, coordinate generation and texture matrix. Null, or no
- * current controller, does nothing. */
-ZT_API void ztBindTexture(ztTextureD* texture);
-/* Undoes a bind: identity texture matrix, coordinate generation off, texture name 0. */
-ZT_API void ztUnBindTexture(ztTextureD* texture);
-/* Empties a multitexture block (count and all 32 slots); 0, or -100 for null. */
-ZT_API int ztInitMultiTexture(ztMultiTextureD* block);
-/* Puts a texture in slot count and counts it, when it is not null and fewer than 31 are held. */
-ZT_API void ztAddTexture(ztMultiTextureD* block, ztTextureD* texture);
-/* Clears slot index (0 to 31) and counts one less (never below 0), held or not. */
-ZT_API void ztSubTexture(ztMultiTextureD* block, int index);
-/* Clears the first slot that holds the texture and counts one less; nothing when none does. */
-ZT_API void ztSubTextureP(ztMultiTextureD* block, ztTextureD* texture);
-/* Sets the block's count to the number of slots that hold a texture. */
-ZT_API void ztRefreshMultitextureNbr(ztMultiTextureD* block);
+/* Appends a pass to a material's pass list; ZT_ERR_INVALID_ARG for null or a pass already in the list. */
+ZT_API int ztAddOsr(ztOsrListD* head, ztOsrD* pass);
+/* Removes a pass from the list and frees it; ZT_ERR_INVALID_ARG for null, an empty list or a foreign
+ * pass. */
+ZT_API int ztSubOsr(ztOsrListD* head, ztOsrD* pass);
+
+/* ---- Render state ----------------------------------------------------------------------- */
+
+#define ZT_SHADING_UNLIT 0            /* shading mode: unlit, the diffuse colour as vertex colour */
+#define ZT_SHADING_DIFFUSE 10         /* shading mode: lit, diffuse material only */
+#define ZT_SHADING_MATERIAL 20        /* shading mode: lit, the full material */
+#define ZT_SHADING_MATERIAL_COLOR 30  /* shading mode: lit, full material with diffuse colour tracking */
+#define ZT_SHADING_AMBIENT_DIFFUSE 40 /* shading mode: lit, ambient-and-diffuse tracking (the default) */
+
+/* Switches the shading mode (ZT_SHADING_...); other values and no controller change nothing. */
+ZT_API void ztSetZentraShading(int mode);
+/* Switches normal normalisation on (glEnable(GL_NORMALIZE)). */
+ZT_API void ztEnableNormalize(void);
+/* Switches normal normalisation off (glDisable(GL_NORMALIZE)). */
+ZT_API void ztDisableNormalize(void);
+/* Applies a pass's colour block in the current shading mode; nothing before a mode is selected. */
+ZT_API void ztBindOsrDassec(ztOsrD* pass);
+/* Applies a blend block: depth writes on when keepDepthMask is 0, blend function and equation. */
+ZT_API void ztBindBlend(ztBlendD* b);
+/* Undoes a blend block: saved depth mask, blend function (GL_ONE, GL_ZERO), equation GL_FUNC_ADD. */
+ZT_API void ztUnBindBlend(ztBlendD* b);
+/* Binds the block's textures on units 0, 1, ... (at most the card's units), then unit 0 active. */
+ZT_API void ztBindMultiTexture(ztMultiTextureD* block);
+/* Unbinds the block's slots on their units, then makes unit 0 active. */
+ZT_API void ztUnBindMultiTexture(ztMultiTextureD* block);
+/* Binds a pass: colours, blend block, textures. */
+ZT_API void ztBindOsr(ztOsrD* pass);
+/* Unbinds a pass: textures, then blend block (colours stay). */
+ZT_API void ztUnBindOsr(ztOsrD* pass);
+/* Binds the blend block and textures of a material's first pass; nothing without a pass. */
+ZT_API void ztBindFirstMB(ztMaterialD* m);
+/* Unbinds the textures and blend block of a material's first pass; nothing without a pass. */
+ZT_API void ztUnBindFirstMB(ztMaterialD* m);
+/* Binds the index-th pass (0 = first) of a material when that pass exists and is enabled. */
+ZT_API void ztBindMaterial(ztMaterialD* m, int index);
+/* Unbinds the index-th pass of a material when that pass exists and is enabled. */
+ZT_API void ztUnBindMaterial(ztMaterialD* m, int index);
+
+/* ---- Frame rendering -------------------------------------------------------------------- */
+
+#define ZT_RENDER_AS_BOX 0x8000u                /* render flag: draw models as their bounding boxes */
+#define ZT_RENDER_AS_TEXTURED_BOX 0x10000u      /* render flag: draw models as boxes (textured box pass) */
+#define ZT_RENDER_BLENDED_PASS 0x10000000u      /* render flag set by ztRender: the blended pass */
+#define ZT_RENDER_OPAQUE_PASS 0x20000000u       /* render flag set by ztRender: the opaque pass */
+
+/* Draws one frame of an engine instance: clears, then every viewport in list order. No swap. */
+ZT_API void ztRender(ztEngineD* engine, unsigned flags);
+/* Draws a scene node and its subtree with the current modelview matrix; null does nothing. */
+ZT_API void ztRenderSceneNode(ztSceneNodeD* scene, unsigned flags);
+/* Draws an object node, its child objects, then its models; null does nothing. */
+ZT_API void ztRenderObjectNode(ztObjectNodeD* object, unsigned flags);
+/* Draws a model node through its override or render callback; null does nothing. */
+ZT_API void ztRenderModelNode(ztModelNodeD* model, unsigned flags);
+/* Places a transform: translate, rotate z, y, x, scale; pushes first when push is non-zero. */
+ZT_API void ztPlace(ztTransformD* t, int push);
+/* Places the translation of a transform only; pushes first when push is non-zero. */
+ZT_API void ztPlaceI(ztTransformD* t, int push);
+/* Places the rotations of a transform only (z, y, x); pushes first when push is non-zero. */
+ZT_API void ztPlaceR(ztTransformD* t, int push);
+/* Pops the matrix when t is not null and pop is non-zero. */
+ZT_API void ztUnPlace(ztTransformD* t, int pop);
+/* The same as ztUnPlace. */
+ZT_API void ztUnPlaceI(ztTransformD* t, int pop);
+/* The same as ztUnPlace. */
+ZT_API void ztUnPlaceR(ztTransformD* t, int pop);
 
 ZT_EXTERN_C_END
 
@@ -1410,7 +874,7 @@ ZT_EXTERN_C_END
 
 ZT_EXTERN_C_BEGIN
 
-/* ==== Pass flags as the geometry renderers read them (ztOsrD.frontFlags, backFlags) ======= */
+/* ---- Pass flags as the geometry renderers read them (ztOsrD.frontFlags, backFlags) ------ */
 
 #define ZT_PASS_FLAT 0x10u        /* flat shading: one face normal per triangle */
 #define ZT_PASS_INDEXED 0x20u     /* draw the faces as indexed triangles (array paths only) */
@@ -1421,7 +885,7 @@ ZT_EXTERN_C_BEGIN
 #define ZT_PASS_TWO_SIDED 0x800u  /* culling off and two-sided lighting on while the side is drawn */
 #define ZT_PASS_BOX 0x8000u       /* in the first pass's frontFlags: draw the model as its bounding box */
 
-/* ==== Normal parameters =================================================================== */
+/* ---- Normal parameters ------------------------------------------------------------------ */
 
 #define ZT_NORMAL_SCALE_DEFAULT 1.0f   /* ztNormalParamsD.scale at creation */
 #define ZT_SMOOTH_ANGLE_DEFAULT 60.0f  /* ztNormalParamsD.smoothAngle at creation, degrees */
@@ -1434,7 +898,7 @@ typedef struct ztNormalParamsD {
   float smoothAngle;  /* crease angle of independent-triangle smoothing, degrees (initial 60.0) */
 } ztNormalParamsD;
 
-/* ==== Indexed triangle mesh (type 100100, model kind 100) ================================= */
+/* ---- Indexed triangle mesh (type 100100, model kind 100) -------------------------------- */
 
 /* An indexed triangle mesh; owns its six arrays and its five buffer objects. */
 struct ztTrianglesD {
@@ -1457,7 +921,7 @@ struct ztTrianglesD {
   unsigned colourBuffer;        /* GL buffer object holding colours */
 };
 
-/* ==== Group faces ========================================================================= */
+/* ---- Group faces ------------------------------------------------------------------------ */
 
 /* A set of faces of an independent-triangle record drawn with one material. */
 struct ztGroupFaceD {
@@ -1476,7 +940,7 @@ typedef struct ztGroupFaceListD {
   ztGroupFaceD* last;    /* last group */
 } ztGroupFaceListD;
 
-/* ==== Independent triangles (type 100200, model kind 200) ================================= */
+/* ---- Independent triangles (type 100200, model kind 200) -------------------------------- */
 
 #define ZT_FACE_UNSET (-2.0f)     /* corner red and u of a new face: no colour, no coordinates */
 #define ZT_FACE_COLOUR_SET_MIN (-1.0f) /* a corner colour is set when its red is not below this */
@@ -1502,7 +966,7 @@ struct ztTrianglesIndepD {
   ztNormalParamsD normalParams; /* normal scale and smoothing angle */
 };
 
-/* ==== Triangle strip (type 100300, model kind 300) ======================================== */
+/* ---- Triangle strip (type 100300, model kind 300) --------------------------------------- */
 
 /* One triangle strip: face i is (i, i + 1, i + 2); owns its six arrays. */
 struct ztTriangleStripD {
@@ -1519,7 +983,7 @@ struct ztTriangleStripD {
   ztNormalParamsD normalParams; /* normal parameters */
 };
 
-/* ==== Bezier patch models (type 100500, model kind 700) =================================== */
+/* ---- Bezier patch models (type 100500, model kind 700) ---------------------------------- */
 
 #define ZT_PATCH_TRIANGLE 1          /* ztPatchD.kind of a triangular patch; others are quadrilateral */
 #define ZT_PATCH_SIDES 4             /* edge, interior and texture-vertex slots of a patch */
@@ -1591,10 +1055,10 @@ struct ztPatchModelD {
   void* reservedData;           /* freed with the record; nothing else uses it */
 };
 
-/* ==== Primitive parameters ================================================================ */
+/* ---- Primitive parameters --------------------------------------------------------------- */
 
 #define ZT_PRIMITIVE_BOX 1             /* ztPrimitiveParamsD.kind: box */
-#define ZT_PRIMITIVE_NOT_IMPLEMENTED 2 /* ztPrimitiveParamsD.kind: not implemented (-1000) */
+#define ZT_PRIMITIVE_NOT_IMPLEMENTED 2 /* ztPrimitiveParamsD.kind: not implemented (ZT_ERR_NOT_IMPLEMENTED) */
 #define ZT_PRIMITIVE_QUAD 3            /* ztPrimitiveParamsD.kind: flat quad */
 #define ZT_PRIMITIVE_PLANE 4           /* ztPrimitiveParamsD.kind: tessellated plane */
 #define ZT_PRIMITIVE_TESSELLATED_BOX 5 /* ztPrimitiveParamsD.kind: tessellated box */
@@ -1611,7 +1075,7 @@ typedef struct ztPrimitiveParamsD {
   int reserved2;      /* not read */
 } ztPrimitiveParamsD;
 
-/* ==== Conversion parameters =============================================================== */
+/* ---- Conversion parameters -------------------------------------------------------------- */
 
 #define ZT_CONVERT_TEX_COORDS 0x2u        /* carry texture coordinates over */
 #define ZT_CONVERT_COLOURS 0x4u           /* carry colours over */
@@ -1647,7 +1111,7 @@ typedef struct ztConvertParamsD {
   unsigned status;               /* failure bits, OR-ed in; never cleared by the library */
 } ztConvertParamsD;
 
-/* ==== Functions =========================================================================== */
+/* ---- Attaching, group faces and primitives ---------------------------------------------- */
 
 /* Attaches a mesh (a new one when null) to the model of this body (&model->body) as kind 100; returns it, null for a null body. */
 ZT_API ztTrianglesD* ztAddTrianglesToModel(ztNodeBodyD* model, ztTrianglesD* mesh);
@@ -1659,7 +1123,7 @@ ZT_API ztGroupFaceD* ztCreateGroupFace(int n);
 ZT_API void ztAddGroupFace(ztGroupFaceListD* list, ztGroupFaceD* group);
 /* Writes the primitive parameter defaults; nothing for null. */
 ZT_API void ztInitPrimitiveParams(ztPrimitiveParamsD* p);
-/* Fills the model of this body (&model->body) with a generated box, quad, plane or tessellated box (defaults for null p); 1, -120 (a null model, a failed allocation, or a plane or tessellated box of tessellation below 1) or -1000. */
+/* Fills the model of this body (&model->body) with a generated box, quad, plane or tessellated box (defaults for null p); ZT_OK, ZT_ERR_ALLOC (a null model, a failed allocation, or a plane or tessellated box of tessellation below 1) or ZT_ERR_NOT_IMPLEMENTED. */
 ZT_API int ztAddPrimitive(ztNodeBodyD* model, const ztPrimitiveParamsD* p);
 
 ZT_EXTERN_C_END
@@ -1670,7 +1134,7 @@ ZT_EXTERN_C_END
 
 ZT_EXTERN_C_BEGIN
 
-/* ==== Particle systems ==================================================================== */
+/* ---- Particle systems ------------------------------------------------------------------- */
 
 #define ZT_PARTICLE_RUNNING 0          /* state: emitting and updating */
 #define ZT_PARTICLE_FINISHING 1        /* state: no emission; stops when no particle lives */
@@ -1863,7 +1327,10 @@ struct ztParticleSystemD {
 /* Fills a particle parameter record with its defaults; null does nothing. */
 ZT_API void ztInitParticleParams(ztParticleParamsD* params);
 
-/* ==== Animated grounds ==================================================================== */
+/* Makes a particle system (a new one when null) a model's content as kind 1000; null for a null model. */
+ZT_API ztParticleSystemD* ztAddParticleToModel(ztModelNodeD* model, ztParticleSystemD* system);
+
+/* ---- Animated grounds ------------------------------------------------------------------- */
 
 #define ZT_XGROUND_COLORS 0x1u          /* flag: the parameters supply the four colours */
 #define ZT_XGROUND_TEXTURE 0x2u         /* flag: the parameters supply the texture */
@@ -1950,6 +1417,13 @@ struct ztXGroundD {
   ztXGroundD* previous;      /* previous ground in a viewport's list */
 };
 
+/* List head of animated grounds (count, first, last). */
+typedef struct ztXGroundListD {
+  int count;           /* number of grounds */
+  ztXGroundD* first;   /* first ground */
+  ztXGroundD* last;    /* last ground */
+} ztXGroundListD;
+
 /* Fills ground parameters: all zero, enabled 1, the blend block initialised; null does nothing. */
 ZT_API void ztInitXGroundParams(ztXGroundParamsD* params);
 /* Creates a ground from parameters (ZT_XGROUND_NOT_IN_DATABASE keeps it out of the current
@@ -1961,217 +1435,404 @@ ZT_API ztXGroundD* ztCreateXGround(ztXGroundParamsD* params, unsigned flags);
 ZT_API ztXGroundD* ztCreatePresetXGround(int preset, unsigned flags);
 /* Appends a ground to a ground list; nothing for null or a ground already in a list. */
 ZT_API void ztAddXGround(ztXGroundListD* list, ztXGroundD* ground);
-/* Removes a ground from a list: 1, or -100 for null, an empty list or a ground not in it. */
+/* Removes a ground from a list: ZT_OK, or ZT_ERR_INVALID_ARG for null, an empty list or a ground not in it. */
 ZT_API int ztSubXGround(ztXGroundListD* list, ztXGroundD* ground);
 /* Advances a ground's star field by one step (dt is not used); nothing without the star flag. */
 ZT_API void ztNextStepXGround(ztXGroundD* ground, float dt);
 
-/* Makes a particle system (a new one when null) a model's content as kind 1000; null for a null model. */
-ZT_API ztParticleSystemD* ztAddParticleToModel(ztModelNodeD* model, ztParticleSystemD* system);
-
 ZT_EXTERN_C_END
 
 /* ========================================================================================
- * Animation: key frames and time lines
+ * Images and textures
  * ======================================================================================== */
 
 ZT_EXTERN_C_BEGIN
 
-#define ZT_PLAY_STOPPED 0            /* time line play mode: stopped */
-#define ZT_PLAY_FORWARD_ONCE 1       /* play mode: forwards, stops at the last key frame */
-#define ZT_PLAY_FORWARD_LOOP 2       /* play mode: forwards, wraps to the start */
-#define ZT_PLAY_BACKWARD_ONCE 3      /* play mode: backwards, stops at the first key frame */
-#define ZT_PLAY_BACKWARD_LOOP 4      /* play mode: backwards, wraps to the end */
-#define ZT_INTERPOLATE_STEP 0        /* time line interpolation: hold each key frame's value */
-#define ZT_INTERPOLATE_LINEAR 1      /* interpolation: linear between two key frames */
-#define ZT_INTERPOLATE_CATMULL_ROM 2 /* interpolation: uniform Catmull-Rom over four key frames */
+/* ---- Pixel formats ---------------------------------------------------------------------- */
 
-/* A key frame: a time and the host's three-float value at that time. */
-struct ztKeyFrameD {
-  float time;            /* in the unit of the time line's clock */
-  float* value;          /* three floats, owned by the host */
-  ztKeyFrameD* next;     /* next key frame (later time) */
-  ztKeyFrameD* previous; /* previous key frame */
+#define ZT_IMAGE_FORMAT_NONE (-1)      /* a bitmap type without a pixel format */
+#define ZT_IMAGE_FORMAT_BINARY 5       /* one bit a pixel, held in one byte */
+#define ZT_IMAGE_FORMAT_GREY 7         /* one grey byte */
+#define ZT_IMAGE_FORMAT_PALETTE 8      /* one palette index byte */
+#define ZT_IMAGE_FORMAT_RGB332 10      /* RGB packed 3-3-2 (texture upload only) */
+#define ZT_IMAGE_FORMAT_RGB565 30      /* RGB packed 5-6-5 (texture upload only) */
+#define ZT_IMAGE_FORMAT_RGBA4444 40    /* RGBA packed 4-4-4-4 (texture upload only) */
+#define ZT_IMAGE_FORMAT_RGBA5551 50    /* RGBA packed 5-5-5-1 (texture upload only) */
+#define ZT_IMAGE_FORMAT_BGR 55         /* blue, green, red bytes */
+#define ZT_IMAGE_FORMAT_RGB 60         /* red, green, blue bytes */
+#define ZT_IMAGE_FORMAT_BGRA 65        /* blue, green, red, alpha bytes */
+#define ZT_IMAGE_FORMAT_RGBA 70        /* red, green, blue, alpha bytes */
+
+#define ZT_IMAGE_PALETTE_BYTES 768     /* ztImageD.paletteBytes when the bitmap has a colour map */
+
+/* ---- Images ----------------------------------------------------------------------------- */
+
+/* An image (type 200200): one bitmap of the image back end and its description. */
+struct ztImageD {
+  int slot;                   /* position in the database list, -1 when in none */
+  int type;                   /* type code 200200 */
+  int format;                 /* pixel format code (ZT_IMAGE_FORMAT_...) */
+  int bytesPerPixel;          /* from the format */
+  int width;                  /* width in pixels */
+  int height;                 /* height in pixels */
+  int loadedWidth;            /* width the file had when it was loaded, before any resize */
+  int loadedHeight;           /* height the file had when it was loaded, before any resize */
+  int loadedBytesPerPixel;    /* bytes per pixel the back end reported at load */
+  uint8_t* pixels;            /* the bitmap's pixel rows, first row at the bottom */
+  uint8_t* palette;           /* the bitmap's colour map, or null */
+  int paletteBytes;           /* 768 with a palette, else 0 */
+  int paletteFormat;          /* 60 (RGB) with a palette, else 0 */
+  char* fileName;             /* owned: the file the image was created from */
+  char* spareText;            /* owned: not set by the library; released with the record */
+  void* bitmap;               /* owned: the back end's bitmap that holds the pixels */
+  int changeCounter;          /* non-zero: a texture showing the image uploads it again */
+  int loadFlags;              /* size rules applied when pixels are loaded; 0 outside textures */
 };
 
-/* A list of key frames ordered by time, shared by the time lines that use it. */
-struct ztKeyFrameListD {
-  int count;             /* number of key frames */
-  ztKeyFrameD* cursor;   /* where the next bracket search starts; null: at the first */
-  ztKeyFrameD* first;    /* earliest key frame */
-  ztKeyFrameD* last;     /* latest key frame */
-  ztUseCountD useCount;  /* number of time lines using the list */
+/* Creation parameters of ztCreateImageXt. */
+typedef struct ztCreateImageParamsD {
+  int width;                  /* width of a blank image (default 32) */
+  int height;                 /* height of a blank image (default 32) */
+  int format;                 /* format of a blank image (default 70) */
+  int reserved0;              /* fourth word: not read by image creation (default 0) */
+  const char* fileName;       /* create from this file (default null) */
+  ztStreamD* stream;          /* create from this stream (default null) */
+  int mirror;                 /* non-zero: mirror the loaded image top to bottom (default 0) */
+  int addToDatabase;          /* non-zero: add the image to the current engine's database (default 1) */
+  int reserved1;              /* ninth word: not read by image creation (default 1) */
+  int scrambled;              /* non-zero: the file or stream content is scrambled (default 0) */
+  int error;                  /* out: the error code of a failed creation (default 0) */
+} ztCreateImageParamsD;
+
+/* Save options of ztSaveImageFile. */
+typedef struct ztSaveImageOptionsD {
+  int quality;                /* encoder quality, low 16 bits used (default 99) */
+  int reserved[5];            /* not read by the library (default 0) */
+  const char* comment;        /* not read by the library (default "Created by Orvex") */
+} ztSaveImageOptionsD;
+
+/* Fills the image creation parameters with their defaults; null does nothing. */
+ZT_API void ztInitCreateImageParams(ztCreateImageParamsD* params);
+/* Fills the save options with their defaults; null does nothing. */
+ZT_API void ztInitSaveImageOptions(ztSaveImageOptionsD* options);
+
+/* Flags of ztCreateImage and ztCreateFilledImage. */
+#define ZT_IMAGE_NOT_IN_DATABASE 0x1u        /* do not add the image to the engine's database */
+#define ZT_IMAGE_MIRROR 0x4000u              /* mirror a loaded image top to bottom */
+#define ZT_IMAGE_NO_MIRROR 0x8000u           /* do not mirror (wins over ZT_IMAGE_MIRROR) */
+#define ZT_IMAGE_SCRAMBLED 0x40000000u       /* the file or stream content is scrambled */
+
+/* Load flags (ztImageD.loadFlags): the size rule applied when pixels are loaded. */
+#define ZT_IMAGE_LOAD_ROUND_DOWN 0x1         /* each side down to a power of two; quick resize */
+#define ZT_IMAGE_LOAD_ROUND_NEAREST 0x2      /* each side to the nearer power of two (wins) */
+#define ZT_IMAGE_LOAD_ROUND_UP 0x4           /* each side up to a power of two */
+#define ZT_IMAGE_LOAD_NO_CLAMP 0x8           /* keep sides beyond the card's maximum texture size */
+#define ZT_IMAGE_LOAD_KEEP_SIZE 0x40000000   /* any size the card shows (non-power-of-two cards) */
+
+/* Modes of ztScaleImage (the low three bits are ignored). */
+#define ZT_IMAGE_SCALE_QUICK 64              /* nearest pixel */
+#define ZT_IMAGE_SCALE_BILINEAR 128          /* bilinear */
+#define ZT_IMAGE_SCALE_TRIANGLE 256          /* bilinear as well */
+#define ZT_IMAGE_SCALE_BELL 512              /* smooth cubic */
+#define ZT_IMAGE_SCALE_BSPLINE 1024          /* cubic B-spline */
+#define ZT_IMAGE_SCALE_LANCZOS 2048          /* the sharpest filter */
+#define ZT_IMAGE_SCALE_MITCHELL 4096         /* Mitchell-Netravali cubic */
+
+/* Creates an image as the parameters say (blank, from a file, a stream or scrambled content);
+ * null on failure with the error code in params->error; null params give null. */
+ZT_API ztImageD* ztCreateImageXt(ztCreateImageParamsD* params);
+/* Creates a blank (zero) image of a size and format, with ZT_IMAGE_... flags; null on failure. */
+ZT_API ztImageD* ztCreateImage(int width, int height, int format, unsigned flags);
+/* Creates an image from a file, added to the current engine's database; null on failure. */
+ZT_API ztImageD* ztCreateImageFromFile(const char* fileName);
+/* Creates an image filled with a colour (4 bytes r, g, b, a; null: opaque black); null on
+ * failure. */
+ZT_API ztImageD* ztCreateFilledImage(int width, int height, int format, const uint8_t* color,
+                                     unsigned flags);
+/* Loads a stream's image into a record (replacing its pixels, sized by its load flags);
+ * ZT_OK, ZT_ERR_INVALID_ARG for a null argument, or ZT_ERR_IMAGE_LOAD (the record is unchanged). */
+ZT_API int ztLoadImage(ztStreamD* stream, ztImageD* image);
+/* ztLoadImage from a file. */
+ZT_API int ztLoadImageFile(const char* fileName, ztImageD* image);
+/* Saves an image to a file in the format of its extension (PNG without one); options may be
+ * null. ZT_OK, ZT_ERR_INVALID_ARG for a null name or image, or ZT_ERR_IMAGE_SAVE. */
+ZT_API int ztSaveImageFile(const char* fileName, ztImageD* image,
+                           const ztSaveImageOptionsD* options);
+/* 1 when the image's format has alpha (70, 65, 40, 50), else 0 (also for null). */
+ZT_API int ztImageGotAlpha(const ztImageD* image);
+/* Adds one to the change counter: a texture showing the image uploads it again. */
+ZT_API void ztNotifyImageChanged(ztImageD* image);
+/* Sets the pixel at (x, y) (row 0 at the bottom) to a colour (4 bytes); ZT_DONE, or
+ * ZT_ERR_INVALID_ARG for a null argument or a pixel outside the image. */
+ZT_API int ztSetPixelImage(ztImageD* image, int x, int y, const uint8_t* color);
+/* Writes the colour of pixel (x, y) as r, g, b, a into color (0, 0, 0, 0 for a pixel outside
+ * the image); returns color. */
+ZT_API uint8_t* ztGetPixelImage(ztImageD* image, int x, int y, uint8_t* color);
+/* Draws a line width pixels wide (colour null: opaque black), clipped; ZT_DONE, or a negative
+ * code. */
+ZT_API int ztDrawLineImage(ztImageD* image, int x0, int y0, int x1, int y1, int width,
+                           const uint8_t* color);
+/* Draws a rectangle (x, y: lower-left corner) with a line and a fill colour (either null:
+ * none), clipped; ZT_DONE, or a negative code. */
+ZT_API int ztDrawRectangleImage(ztImageD* image, int x, int y, int width, int height,
+                                int lineWidth, const uint8_t* lineColor, const uint8_t* fillColor);
+/* Draws a circle about (x, y) with a line and a fill colour (either null: none), clipped;
+ * ZT_DONE, or a negative code. */
+ZT_API int ztDrawCircleImage(ztImageD* image, int x, int y, int radius, int lineWidth,
+                             const uint8_t* lineColor, const uint8_t* fillColor);
+/* Draws text with its box's lower-left corner at (x, y) (font null: "Arial"; colour null:
+ * opaque white), then adds notify to the change counter. */
+ZT_API void ztDrawTextImage(ztImageD* image, int x, int y, const char* text, const char* fontName,
+                            int fontSize, int orientation, int italic, int bold, int strikeOut,
+                            int underline, int antialias, uint8_t notify, const uint8_t* color);
+/* Mirrors an image left to right; ZT_OK, or ZT_ERR_INVALID_ARG for an image without pixels. */
+ZT_API int ztXMirrorImage(ztImageD* image);
+/* Mirrors an image top to bottom; ZT_OK, or ZT_ERR_INVALID_ARG for an image without pixels. */
+ZT_API int ztYMirrorImage(ztImageD* image);
+/* Resizes an image with the filter of a mode (ZT_IMAGE_SCALE_...); ZT_OK, ZT_ERR_INVALID_ARG or
+ * ZT_ERR_ALLOC. */
+ZT_API int ztScaleImage(ztImageD* image, int width, int height, int mode);
+/* Converts an image to another pixel format; ZT_OK, ZT_ERR_INVALID_ARG (no pixels or no such
+ * conversion) or ZT_ERR_ALLOC. */
+ZT_API int ztConvertImage(ztImageD* image, int format);
+
+/* ---- Image filters ---------------------------------------------------------------------- */
+
+/* Parameters of the grey-level filters. */
+typedef struct ztRGBToGrayScaleParamsD {
+  int method;                 /* grey formula, 0 to 6 (default 1: average) */
+  float redWeight;            /* red weight of method 2 (default 3.0) */
+  float greenWeight;          /* green weight of method 2 (default 6.0) */
+  float blueWeight;           /* blue weight of method 2 (default 1.0) */
+  float spare[2];             /* not read (default 1.0, 1.0) */
+  float weightScale;          /* method 2 of the alpha filter: the weight sum is multiplied by it (default 1.0) */
+  int threshold;              /* method 5 threshold (default 255) */
+  int divisor;                /* method 5 divisor (default 3) */
+} ztRGBToGrayScaleParamsD;
+
+/* Fills the grey-level filter parameters with their defaults; null does nothing. */
+ZT_API void ztInitRGBToGrayScaleParams(ztRGBToGrayScaleParamsD* params);
+
+/* Grey formulas of the filters (ztRGBToGrayScaleParamsD.method). */
+#define ZT_GREY_LUMINANCE 0                  /* (0.299 R + 0.587 G + 0.114 B) / 3 */
+#define ZT_GREY_AVERAGE 1                    /* (R + G + B) / 3 */
+#define ZT_GREY_WEIGHTED 2                   /* weighted mean with the parameters' weights */
+#define ZT_GREY_BRIGHTEST 3                  /* the largest of R, G, B */
+#define ZT_GREY_INVERTED 4                   /* (765 - R - G - B) / 3 */
+#define ZT_GREY_THRESHOLD 5                  /* alpha only: 0 up to the threshold, else inverted */
+#define ZT_GREY_CAPPED 6                     /* ztRgbToGrayInAlpha3: the average, at most 200 */
+
+/* ztRgbToGrayInAlphaXt with the defaults (the average). */
+ZT_API int ztRgbToGrayInAlpha(ztImageD* source, ztImageD* destination);
+/* ztRgbToGrayInAlphaXt with the defaults and a grey formula. */
+ZT_API int ztRgbToGrayInAlpha2(ztImageD* source, ztImageD* destination, int method);
+/* Writes the grey level of each source pixel into the destination's alpha (both format 70,
+ * the destination at least as large; they may be the same image); params may be null.
+ * ZT_OK, or ZT_ERR_INVALID_ARG. */
+ZT_API int ztRgbToGrayInAlphaXt(ztImageD* source, ztImageD* destination,
+                                const ztRGBToGrayScaleParamsD* params);
+/* As ztRgbToGrayInAlphaXt through the pixel operations, for images of any format; ZT_OK, or
+ * ZT_ERR_INVALID_ARG. */
+ZT_API int ztRgbToGrayInAlpha3(ztImageD* source, ztImageD* destination, int method);
+/* Paints a radial grey gradient: white at the centre, black at the corners, shaped by exponent. */
+ZT_API void ztCreateFlareImage(ztImageD* image, float exponent);
+
+/* ---- Textures --------------------------------------------------------------------------- */
+
+#define ZT_TEXTURE_REPEAT 0x1                /* filter flag: wrap S and T with GL_REPEAT, else GL_CLAMP */
+#define ZT_TEXTURE_NEAREST 0x2               /* filter flag: GL_NEAREST without mipmaps, else GL_LINEAR */
+#define ZT_TEXTURE_BORDER 0x4                /* filter flag: upload with the texture's border width */
+#define ZT_TEXTURE_MIPMAP_NEAREST 0x8        /* filter flag: GL_NEAREST_MIPMAP_NEAREST */
+#define ZT_TEXTURE_MIPMAP_LINEAR_NEAREST 0x10 /* filter flag: GL_LINEAR_MIPMAP_NEAREST */
+#define ZT_TEXTURE_MIPMAP_LINEAR 0x20        /* filter flag: GL_LINEAR_MIPMAP_LINEAR */
+#define ZT_TEXTURE_ANISOTROPIC 0x40          /* filter flag: anisotropic filtering at the card's maximum */
+
+#define ZT_TEXENV_REPLACE 0x1                /* environment flag: GL_REPLACE */
+#define ZT_TEXENV_MODULATE 0x2               /* environment flag: GL_MODULATE */
+#define ZT_TEXENV_DECAL 0x4                  /* environment flag: GL_DECAL */
+#define ZT_TEXENV_BLEND 0x8                  /* environment flag: GL_BLEND */
+#define ZT_TEXENV_ADD 0x10                   /* environment flag: GL_ADD */
+#define ZT_TEXENV_BUMP_PAIR 0x20             /* environment flag: texture of a bump pair (not a mode) */
+
+#define ZT_TEXGEN_SPHERE_MAP 0x20            /* generation flag: GL_SPHERE_MAP */
+#define ZT_TEXGEN_REFLECTION_MAP 0x40        /* generation flag: reflection map, else sphere map */
+#define ZT_TEXGEN_NORMAL_MAP 0x80            /* generation flag: normal map, else sphere map */
+
+/* A texture (type 200300): an image and how OpenGL samples it. */
+struct ztTextureD {
+  int slot;                   /* position in the database list, -1 when in none */
+  int type;                   /* type code 200300 */
+  int filterFlags;            /* wrap, filter, border, mipmap and anisotropy bits (ZT_TEXTURE_...) */
+  int environmentFlags;       /* texture environment mode bits (ZT_TEXENV_...) */
+  int generationFlags;        /* texture-coordinate generation bits (ZT_TEXGEN_...) */
+  int border;                 /* border width of the upload when ZT_TEXTURE_BORDER is set */
+  float parameter;            /* from the creation parameters (0.9); -1.0 in a blank record; not read */
+  ztImageD* image;            /* the pixels; a reference: the texture does not free it */
+  char* name;                 /* owned copy of the creation parameters' name */
+  int mipmapLevels;           /* 0 none; n > 0 levels 0 to n - 1; negative a full chain */
+  ztTransformD* textureMatrix; /* owned, optional: placement applied to the texture matrix at bind */
+  int passParameter1;         /* first pass parameter (default 0) */
+  float passParameter2;       /* second pass parameter (default 1.0) */
+  float passParameter3;       /* third pass parameter (default 1.0) */
+  int passParameter4;         /* fourth pass parameter (default 0) */
+  unsigned glName;            /* the OpenGL texture object, 0 until the first upload */
 };
 
-/* A time line: a clock that plays a key-frame list into a three-float target. */
-struct ztTimeLineD {
-  float time;                 /* the clock (0) */
-  int playMode;               /* ZT_PLAY_... (0) */
-  int interpolation;          /* ZT_INTERPOLATE_... (1) */
-  int reserved;               /* not used */
-  int valueType;              /* 5200 or 5300; any other value writes nothing */
-  float* target;              /* three floats the value is written into */
-  ztKeyFrameListD* keyFrames; /* shared key-frame list, released by use count */
-  int advanced;               /* 1 once advanced in the current ztAnimate tick */
-  ztTimeLineD* next;          /* next time line of the animation record */
-  ztTimeLineD* previous;      /* previous time line of the animation record */
-};
+/* Creation parameters of ztCreateTextureXt. */
+typedef struct ztTextureParamsD {
+  ztStreamD* stream;          /* load the image from this stream (default null) */
+  const char* fileName;       /* load the image from this file (default null) */
+  int filterFlags;            /* copied to the texture (default 1) */
+  int environmentFlags;       /* copied (default 2) */
+  int generationFlags;        /* copied (default 0) */
+  int border;                 /* copied (default 0) */
+  int mipmapLevels;           /* copied (default 0) */
+  float parameter;            /* copied (default 0.9) */
+  ztImageD* image;            /* use this existing image instead of loading one (default null) */
+  const char* name;           /* copied as an owned copy (default null) */
+  int loadFlags;              /* the image's load flags (size rule) (default 1) */
+  int addToDatabase;          /* non-zero: add the texture (and an image it made) to the database (default 1) */
+  int mirror;                 /* non-zero: mirror the image top to bottom after loading (default 0) */
+  int scrambled;              /* the stream or file content is scrambled (default 0) */
+  int reserved[2];            /* not read (default 0, 0) */
+  int passParameter1;         /* first pass parameter, copied (default 0) */
+  int passParameter4;         /* fourth pass parameter, copied (default 0) */
+  float passParameter2;       /* second pass parameter, copied (default 1.0) */
+  float passParameter3;       /* third pass parameter, copied (default 1.0) */
+} ztTextureParamsD;
 
-/* List head of an animation record's time lines. */
-typedef struct ztTimeLineListD {
-  int count;          /* number of time lines */
-  ztTimeLineD* first; /* first time line */
-  ztTimeLineD* last;  /* last time line */
-} ztTimeLineListD;
+/* Fills the texture creation parameters with their defaults; null does nothing. */
+ZT_API void ztInitTextureParams(ztTextureParamsD* params);
 
-/* Per-tick host callback of an animation record: the record and the time step. */
-typedef void (*ztAnimationCallbackD)(ztAnimationD* animation, float timeStep);
+/* ---- Texture operations ----------------------------------------------------------------- */
 
-/* An animation record (type 200900): time lines linked to a node; owns its time lines. */
-struct ztAnimationD {
-  int slot;                      /* position in the database list, -1 when in none */
-  int type;                      /* type code 200900 */
-  int enabled;                   /* 0: ztAnimateNode does nothing (1) */
-  ztTimeLineListD timeLines;     /* the time lines */
-  int ownerKind;                 /* type code of the node it is linked to, 0 when none */
-  void* owner;                   /* that node */
-  ztAnimationCallbackD callback; /* called at every ztAnimateNode; may be null */
-  int reserved[4];               /* not used */
-};
+/* Flags of ztCreateTexture. */
+#define ZT_TEXTURE_CREATE_NOT_IN_DATABASE 0x1u  /* keep the texture and its image out of the database */
+#define ZT_TEXTURE_CREATE_MIRROR 0x4000u        /* mirror the loaded image top to bottom */
+#define ZT_TEXTURE_CREATE_NO_MIRROR 0x8000u     /* do not mirror (wins over ZT_TEXTURE_CREATE_MIRROR) */
+#define ZT_TEXTURE_CREATE_NO_RESIZE 0x10000u    /* load flags 0: keep the file's size */
+#define ZT_TEXTURE_CREATE_SCRAMBLED 0x40000000u /* the file's content is scrambled */
+
+/* ztTextureD.mipmapLevels: a full chain down to 1 x 1 (any negative value). */
+#define ZT_TEXTURE_MIPMAP_FULL_CHAIN (-1)
+/* Textures a multitexture block holds at most (one per texture unit). */
+#define ZT_MULTITEXTURE_USABLE 31
+
+/* Creates a texture as the parameters say: from a file, a stream, scrambled content or an
+ * existing image (params->image). Null for null params, no source, or an image that cannot be
+ * loaded; nothing is left behind then. An image made for a texture kept out of the database
+ * (or made with no current engine) belongs to the texture's owner, who deletes it
+ * (texture->image) after the texture. The GL object is made at the first bind. */
+ZT_API ztTextureD* ztCreateTextureXt(ztTextureParamsD* params);
+/* ztCreateTextureXt with the defaults, a file and flags (ZT_TEXTURE_CREATE_...); null on failure. */
+ZT_API ztTextureD* ztCreateTexture(const char* fileName, unsigned flags);
+/* Binds a texture to the active unit, uploading its image first when its change counter is
+ * not 0; applies the environment, coordinate generation and texture matrix. Null, or no
+ * current controller, does nothing. */
+ZT_API void ztBindTexture(ztTextureD* texture);
+/* Undoes a bind: identity texture matrix, coordinate generation off, texture name 0. */
+ZT_API void ztUnBindTexture(ztTextureD* texture);
+/* Empties a multitexture block (count and all 32 slots); ZT_DONE, or ZT_ERR_INVALID_ARG for null. */
+ZT_API int ztInitMultiTexture(ztMultiTextureD* block);
+/* Puts a texture in slot count and counts it, when it is not null and fewer than 31 are held. */
+ZT_API void ztAddTexture(ztMultiTextureD* block, ztTextureD* texture);
+/* Clears slot index (0 to 31) and counts one less (never below 0), held or not. */
+ZT_API void ztSubTexture(ztMultiTextureD* block, int index);
+/* Clears the first slot that holds the texture and counts one less; nothing when none does. */
+ZT_API void ztSubTextureP(ztMultiTextureD* block, ztTextureD* texture);
+/* Sets the block's count to the number of slots that hold a texture. */
+ZT_API void ztRefreshMultitextureNbr(ztMultiTextureD* block);
 
 ZT_EXTERN_C_END
 
 /* ========================================================================================
- * 2D overlay: sprites, fonts and 2D nodes
+ * Streams and 3DS scenes
  * ======================================================================================== */
 
 ZT_EXTERN_C_BEGIN
 
-/* ---- Sprites ---------------------------------------------------------------------------- */
+/* ---- Streams ---------------------------------------------------------------------------- */
 
-#define ZT_SPRITE_KIND_QUAD 1          /* sprite kind: a quad through its four corners */
-#define ZT_SPRITE_KIND_SQUARE 3        /* sprite kind: a square around the centre, side 2 * radius */
+/* Stream flag bits: kind and access (ztStreamOpenParamsD.flags, ztStreamD.flags). */
+#define ZT_STREAM_FILE 0x1u         /* the stream is a file (ztStreamOpenFile sets it) */
+#define ZT_STREAM_MEMORY 0x2u       /* the stream is a memory block (ztStreamOpenMemory sets it) */
+#define ZT_STREAM_READ 0x1000u      /* open for reading; files: read-only, must exist */
+#define ZT_STREAM_WRITE 0x2000u     /* open for writing; files: created or truncated */
+#define ZT_STREAM_READWRITE 0x4000u /* open for reading and writing; files: must exist */
+/* Files: every write goes to the end; the file is created when missing and never truncated.
+ * Alone or with ZT_STREAM_WRITE: append-only. With ZT_STREAM_READWRITE: reads anywhere, writes
+ * at the end. With ZT_STREAM_READ: no effect (read-only). Memory streams ignore it. */
+#define ZT_STREAM_APPEND 0x8000u
 
-#define ZT_SPRITE_CORNER_ANCHOR 0x2    /* sprite flag: the quad is anchored at a corner, not the centre */
-#define ZT_SPRITE_CORNER_COLORS 0x8    /* sprite flag: each corner gets its own colour */
-#define ZT_SPRITE_DEFAULT_FLAGS 5      /* flags of a fresh sprite */
+/* Seek origins of ztStreamSeek (the library's own numbering, not that of the C library). */
+#define ZT_STREAM_SEEK_START 0   /* offset from the first byte */
+#define ZT_STREAM_SEEK_END 1     /* offset from the end */
+#define ZT_STREAM_SEEK_CURRENT 2 /* offset from the current position */
 
-/* A screen-space picture (type 200500) drawn with all rendering passes of a material. */
-struct ztSpriteD {
-  int slot;                   /* position in the database list, -1 when in none */
-  int type;                   /* type code 200500 */
-  int kind;                   /* ZT_SPRITE_KIND_... (initial 1) */
-  int visible;                /* the renderer draws only visible sprites (initial 1) */
-  int x;                      /* position x in 2D-view pixels */
-  int y;                      /* position y in 2D-view pixels */
-  int width;                  /* width in pixels */
-  int height;                 /* height in pixels */
-  ztTransformD transform;     /* placement; its translation is rewritten at every draw */
-  int flags;                  /* ZT_SPRITE_CORNER_ANCHOR, ZT_SPRITE_CORNER_COLORS (initial 5) */
-  int radius;                 /* half side of the kind-3 square */
-  int corners[4][2];          /* x, y of the quad's corners relative to the placement; [0] is the kind-3 centre */
-  uint8_t cornerColors[4][4]; /* RGBA of the four corners (ZT_SPRITE_CORNER_COLORS) */
-  float z;                    /* depth in the 2D view */
-  ztMaterialD* material;      /* whose rendering passes draw the sprite (a reference) */
-  ztSpriteD* next;            /* next sprite in a sprite list */
-  ztSpriteD* previous;        /* previous sprite in a sprite list */
+/* Results of the stream functions beside ZT_OK and the error codes. */
+#define ZT_STREAM_SEEK_OK 0         /* ztStreamSeek succeeded */
+#define ZT_ERR_STREAM_SEEK (-1)     /* the file could not be positioned */
+#define ZT_STREAM_SIZE_UNKNOWN (-1) /* ztStreamGetSize: the file could not be reopened */
+
+/* What ztStreamOpen is given. */
+struct ztStreamOpenParamsD {
+  uint32_t flags;       /* kind and access bits, ZT_STREAM_... */
+  uint8_t* buffer;      /* memory streams: the caller's block (borrowed, never freed) */
+  int64_t size;         /* memory streams: bytes in the block (0 or more) */
+  const char* fileName; /* file streams: the path to open */
 };
 
-/* Creation parameters of ztCreateSpriteXt. */
-typedef struct ztSpriteParamsD {
-  int kind;                   /* sprite kind (default 1) */
-  int flags;                  /* sprite flags (default 5) */
-  ztMaterialD* material;      /* material of the sprite (default null) */
-  int x;                      /* position x (default 0) */
-  int y;                      /* position y (default 0) */
-  int width;                  /* width (default 0) */
-  int height;                 /* height (default 0) */
-  float z;                    /* depth (default 0.0) */
-  int addToDatabase;          /* non-zero: add the sprite to the current engine's database (default 1) */
-  int result;                 /* out: 1, or -120 or -100 on failure */
-} ztSpriteParamsD;
-
-/* Sprite list head embedded in a 2D node. */
-typedef struct ztSpriteListD {
-  int count;                  /* number of sprites */
-  ztSpriteD* first;           /* first sprite */
-  ztSpriteD* last;            /* last sprite */
-} ztSpriteListD;
-
-/* Fills the sprite creation parameters with their defaults; null does nothing. */
-ZT_API void ztInitSpriteParams(ztSpriteParamsD* params);
-
-/* ---- Quad sprites ----------------------------------------------------------------------- */
-
-/* A single textured, tinted quad (type 201300) placed as a fraction of the main window. */
-struct ztQuadSpriteD {
-  int slot;                   /* position in the database list, -1 when in none */
-  int type;                   /* type code 201300 */
-  int visible;                /* the renderer draws only visible quad sprites (initial 1) */
-  int x;                      /* centre x in 2D-view pixels */
-  int y;                      /* centre y in 2D-view pixels */
-  int width;                  /* width in pixels */
-  int height;                 /* height in pixels */
-  float positionFactors[2];   /* centre as a fraction of the main window width and height */
-  float sizeFactors[2];       /* size relative to the texture's image width and height */
-  float z;                    /* depth in the 2D view */
-  float color[4];             /* RGBA tint (initial 1, 1, 1, 1) */
-  int blend;                  /* non-zero: drawn with alpha blending */
-  ztTextureD* texture;        /* the picture (a reference) */
-  ztQuadSpriteD* next;        /* next quad sprite in a quad-sprite list */
-  ztQuadSpriteD* previous;    /* previous quad sprite in a quad-sprite list */
+/* A file or memory stream, from a successful open to ztStreamClose. */
+struct ztStreamD {
+  uint32_t flags;       /* copy of the open flags, with the file or memory bit */
+  uint32_t ownsBuffer;  /* bit 0: ztStreamClose frees the buffer too */
+  uint8_t* buffer;      /* memory streams: the block */
+  int64_t size;         /* memory streams: block size in bytes */
+  int64_t position;     /* memory streams: offset of the next byte to read or write */
+  void* file;           /* file streams: the open buffered file (a FILE*) */
+  char* fileName;       /* file streams: private copy of the path */
+  int64_t fileSize;     /* file streams: size last measured by ztStreamGetSize, or -1 */
 };
 
-/* Quad-sprite list head embedded in a 2D node. */
-typedef struct ztQuadSpriteListD {
-  int count;                  /* number of quad sprites */
-  ztQuadSpriteD* first;       /* first quad sprite */
-  ztQuadSpriteD* last;        /* last quad sprite */
-} ztQuadSpriteListD;
+/* Opens a file or memory stream as the parameters say; null on failure or for null. */
+ZT_API ztStreamD* ztStreamOpen(const ztStreamOpenParamsD* params);
+/* Opens a file stream on a path with the given access bits; null on failure. */
+ZT_API ztStreamD* ztStreamOpenFile(int flags, const char* fileName);
+/* Opens a stream over a caller's block (borrowed); null for a null block or a size below 0. */
+ZT_API ztStreamD* ztStreamOpenMemory(int flags, void* buffer, int64_t size);
+/* Reads n bytes: memory streams return the count copied (clipped at the end), files 1 or 0. */
+ZT_API int ztStreamRead(ztStreamD* stream, void* dst, int n);
+/* Writes n bytes: memory streams return the count stored (clipped at the end), files 1 or 0. */
+ZT_API int ztStreamWrite(ztStreamD* stream, const void* src, int n);
+/* Moves by offset from an origin ZT_STREAM_SEEK_...; ZT_STREAM_SEEK_OK, ZT_ERR_STREAM_SEEK (file seek
+ * failed) or ZT_ERR_INVALID_ARG. */
+ZT_API int ztStreamSeek(ztStreamD* stream, int origin, int64_t offset);
+/* Flushes a file stream's buffer; ZT_OK, or ZT_ERR_INVALID_ARG. */
+ZT_API int ztStreamFlush(ztStreamD* stream);
+/* Closes the stream and releases its record (and an owned buffer); ZT_OK, or ZT_ERR_INVALID_ARG. */
+ZT_API int ztStreamClose(ztStreamD* stream);
+/* Returns the position of the next byte to read or write, or ZT_ERR_INVALID_ARG. */
+ZT_API int64_t ztStreamGetPosition(const ztStreamD* stream);
+/* Returns the size without moving the position; ZT_STREAM_SIZE_UNKNOWN if a file cannot be reopened;
+ * ZT_ERR_INVALID_ARG. */
+ZT_API int64_t ztStreamGetSize(ztStreamD* stream);
+/* XORs a memory stream's whole block with the scramble key (scrambles and unscrambles). */
+ZT_API void ztUnCompressFile(ztStreamD* stream);
+/* Sets the scramble key text used by ztUnCompressFile (a private copy); ZT_ERR_INVALID_ARG for null or
+ * empty. */
+ZT_API int ztSetStreamScrambleKey(const char* key);
+/* Sets the 64-byte table used to descramble protected content; ZT_ERR_INVALID_ARG for null. */
+ZT_API int ztSetStreamDescrambleTable(const unsigned char table[64]);
+/* Restores the built-in scramble key and descrambling table. */
+ZT_API void ztResetStreamScrambleSettings(void);
 
-/* ---- Fonts ------------------------------------------------------------------------------ */
+/* ---- 3DS scenes ------------------------------------------------------------------------- */
 
-/* A bitmap font (type 200600): a 16 x 16 glyph sheet texture and fixed glyph metrics. */
-struct ztFont2DD {
-  int slot;                   /* position in the database list, -1 when in none */
-  int type;                   /* type code 200600 */
-  ztTextureD* texture;        /* the glyph sheet (a reference) */
-  int glyphWidth;             /* width of every glyph quad */
-  int glyphHeight;            /* height of every glyph quad */
-  int spacing;                /* added to the glyph width to advance to the next character */
-  ztBlendD blend;             /* blend block bound around the text */
-};
-
-/* ---- 2D nodes --------------------------------------------------------------------------- */
-
-typedef struct ztCR2DCallbackD ztCR2DCallbackD;
-
-/* Host drawing function of a 2D node's callback list. */
-typedef void (*ztCR2DFunctionD)(void* argument);
-
-/* A host drawing callback (no header; provided and owned by the host). */
-struct ztCR2DCallbackD {
-  ztCR2DFunctionD function;   /* called once per drawing of the list */
-  void* argument;             /* passed to the function */
-  ztCR2DCallbackD* next;      /* next callback in the list */
-  ztCR2DCallbackD* previous;  /* previous callback in the list */
-};
-
-/* Callback list head embedded in a 2D node. */
-typedef struct ztCR2DCallbackListD {
-  int count;                  /* number of callbacks */
-  ztCR2DCallbackD* first;     /* first callback */
-  ztCR2DCallbackD* last;      /* last callback */
-} ztCR2DCallbackListD;
-
-/* What a 2D overlay viewport shows (type 600): sprites, quad sprites and host callbacks. */
-struct ztCR2DNodeD {
-  int slot;                   /* position in the database list, -1 when in none */
-  int type;                   /* type code 600 */
-  ztSpriteListD sprites;      /* drawn first */
-  ztQuadSpriteListD quadSprites; /* drawn second */
-  ztCR2DCallbackListD callbacks; /* run last, in list order */
-};
+/* Loads a 3DS scene from a stream (scrambled content when scrambled is non-zero) into the
+ * current engine instance: model nodes under parent, materials, textures, a background.
+ * ZT_OK, ZT_ERR_INVALID_ARG (null argument or no current engine instance) or ZT_ERR_NOT_3DS (not a 3DS
+ * stream). */
+ZT_API int ztLoadS(ztStreamD* stream, void* parent, int scrambled);
 
 ZT_EXTERN_C_END
 
@@ -2302,284 +1963,57 @@ typedef struct ztCardCapsD {
 
 /* ---- Entry-point tables ----------------------------------------------------------------- */
 
-/* Client-array, colour-table and depth-mask entry points, fetched at run time; never null. */
-typedef struct ztVertexArrayProcsD {
-  void (*glEnableClientState)(unsigned int array); /* fall-back: the OpenGL 1.1 function */
-  void (*glDisableClientState)(unsigned int array); /* fall-back: the OpenGL 1.1 function */
-  /* fall-back: the OpenGL 1.1 function */
-  void (*glVertexPointer)(int size, unsigned int type, int stride, const void* pointer);
-  /* fall-back: the OpenGL 1.1 function */
-  void (*glNormalPointer)(unsigned int type, int stride, const void* pointer);
-  /* fall-back: the OpenGL 1.1 function */
-  void (*glColorPointer)(int size, unsigned int type, int stride, const void* pointer);
-  /* fall-back: the OpenGL 1.1 function */
-  void (*glIndexPointer)(unsigned int type, int stride, const void* pointer);
-  /* fall-back: the OpenGL 1.1 function */
-  void (*glTexCoordPointer)(int size, unsigned int type, int stride, const void* pointer);
-  /* fall-back: the OpenGL 1.1 function */
-  void (*glEdgeFlagPointer)(int stride, const void* pointer);
-  void (*glGetPointerv)(unsigned int pname, void** params); /* fall-back: the OpenGL 1.1 function */
-  void (*glArrayElement)(int i); /* fall-back: the OpenGL 1.1 function */
-  /* fall-back: the OpenGL 1.1 function */
-  void (*glDrawArrays)(unsigned int mode, int first, int count);
-  /* fall-back: the OpenGL 1.1 function */
-  void (*glDrawElements)(unsigned int mode, int count, unsigned int type, const void* indices);
-  /* fall-back: the OpenGL 1.1 function */
-  void (*glInterleavedArrays)(unsigned int format, int stride, const void* pointer);
-  /* fall-back: no-op */
-  void (*glColorTable)(unsigned int target, unsigned int internalFormat, int width,
-      unsigned int format, unsigned int type, const void* table);
-  /* fall-back: no-op */
-  void (*glColorTableParameterfv)(unsigned int target, unsigned int pname, const float* params);
-  /* fall-back: no-op */
-  void (*glColorTableParameteriv)(unsigned int target, unsigned int pname, const int* params);
-  void (*glDepthMask)(unsigned char flag); /* fall-back: the OpenGL 1.1 function */
-} ztVertexArrayProcsD;
+/* The OpenGL entry points the controller holds, fetched at run time: ztVertexArrayProcsD,
+ * ztExtensionProcsD and ztSwapProcsD, in a header of their own. */
+#include "OrvexGLProcs.h"
 
-/* Extension entry points fetched at run time; a missing one is replaced by its fall-back. */
-typedef struct ztExtensionProcsD {
-  void (*glBlendEquation)(unsigned int mode); /* fall-back: glBlendEquationEXT, else no-op */
-  /* fall-back: glBlendColorEXT, else no-op */
-  void (*glBlendColor)(float red, float green, float blue, float alpha);
-  void (*glPolygonOffsetEXT)(float factor, float bias); /* fall-back: no-op */
-  /* fall-back: no-op */
-  void (*glVertexPointerEXT)(int size, unsigned int type, int stride, int count,
-      const void* pointer);
-  /* fall-back: no-op */
-  void (*glNormalPointerEXT)(unsigned int type, int stride, int count, const void* pointer);
-  /* fall-back: no-op */
-  void (*glColorPointerEXT)(int size, unsigned int type, int stride, int count,
-      const void* pointer);
-  /* fall-back: no-op */
-  void (*glIndexPointerEXT)(unsigned int type, int stride, int count, const void* pointer);
-  /* fall-back: no-op */
-  void (*glTexCoordPointerEXT)(int size, unsigned int type, int stride, int count,
-      const void* pointer);
-  /* fall-back: no-op */
-  void (*glEdgeFlagPointerEXT)(int stride, int count, const unsigned char* pointer);
-  void (*glGetPointervEXT)(unsigned int pname, void** params); /* fall-back: no-op */
-  void (*glArrayElementEXT)(int i); /* fall-back: no-op */
-  void (*glDrawArraysEXT)(unsigned int mode, int first, int count); /* fall-back: no-op */
-  /* fall-back: the OpenGL 1.1 texture-object function */
-  void (*glGenTexturesEXT)(int n, unsigned int* textures);
-  /* fall-back: the OpenGL 1.1 texture-object function */
-  void (*glDeleteTexturesEXT)(int n, const unsigned int* textures);
-  /* fall-back: the OpenGL 1.1 texture-object function */
-  void (*glBindTextureEXT)(unsigned int target, unsigned int texture);
-  /* fall-back: the OpenGL 1.1 texture-object function */
-  void (*glPrioritizeTexturesEXT)(int n, const unsigned int* textures, const float* priorities);
-  /* fall-back: the OpenGL 1.1 texture-object function */
-  unsigned char (*glAreTexturesResidentEXT)(int n, const unsigned int* textures,
-      unsigned char* residences);
-  /* fall-back: the OpenGL 1.1 texture-object function */
-  unsigned char (*glIsTextureEXT)(unsigned int texture);
-  /* fall-back: the OpenGL 1.1 function */
-  void (*glTexSubImage2D)(unsigned int target, int level, int xOffset, int yOffset, int width,
-      int height, unsigned int format, unsigned int type, const void* pixels);
-  /* fall-back: no-op */
-  void (*glTexImage3D)(unsigned int target, int level, int internalFormat, int width, int height,
-      int depth, int border, unsigned int format, unsigned int type, const void* pixels);
-  /* fall-back: no-op */
-  void (*glTexSubImage3D)(unsigned int target, int level, int xOffset, int yOffset, int zOffset,
-      int width, int height, int depth, unsigned int format, unsigned int type, const void* pixels);
-  /* fall-back: no-op */
-  void (*glCopyTexSubImage3D)(unsigned int target, int level, int xOffset, int yOffset, int zOffset,
-      int x, int y, int width, int height);
-  void (*glActiveTextureARB)(unsigned int texture); /* fall-back: no-op */
-  void (*glClientActiveTextureARB)(unsigned int texture); /* fall-back: no-op */
-  /* fall-back: glTexCoord2fv, ignoring the unit */
-  void (*glMultiTexCoord2fvARB)(unsigned int target, const float* v);
-  /* fall-back: glTexCoord2f, ignoring the unit */
-  void (*glMultiTexCoord2fARB)(unsigned int target, float s, float t);
-  void (*glPointParameterfARB)(unsigned int pname, float param); /* fall-back: no-op */
-  void (*glPointParameterfvARB)(unsigned int pname, const float* params); /* fall-back: no-op */
-  /* fall-back: no-op */
-  void (*glConvolutionFilter2D)(unsigned int target, unsigned int internalFormat, int width,
-      int height, unsigned int format, unsigned int type, const void* image);
-  void (*glVertexWeightfEXT)(float weight); /* fall-back: no-op */
-  void (*glVertexWeightfvEXT)(const float* weight); /* fall-back: no-op */
-  /* fall-back: no-op */
-  void (*glVertexWeightPointerEXT)(int size, unsigned int type, int stride, const void* pointer);
-  /* fall-back: no-op */
-  void (*glMapControlPointsNV)(unsigned int target, unsigned int index, unsigned int type,
-      int uStride, int vStride, int uOrder, int vOrder, unsigned char packed, const void* points);
-  /* fall-back: no-op */
-  void (*glMapParameterivNV)(unsigned int target, unsigned int pname, const int* params);
-  /* fall-back: no-op */
-  void (*glMapParameterfvNV)(unsigned int target, unsigned int pname, const float* params);
-  /* fall-back: no-op */
-  void (*glGetMapControlPointsNV)(unsigned int target, unsigned int index, unsigned int type,
-      int uStride, int vStride, unsigned char packed, void* points);
-  /* fall-back: no-op */
-  void (*glGetMapParameterivNV)(unsigned int target, unsigned int pname, int* params);
-  /* fall-back: no-op */
-  void (*glGetMapParameterfvNV)(unsigned int target, unsigned int pname, float* params);
-  /* fall-back: no-op */
-  void (*glGetMapAttribParameterivNV)(unsigned int target, unsigned int index, unsigned int pname,
-      int* params);
-  /* fall-back: no-op */
-  void (*glGetMapAttribParameterfvNV)(unsigned int target, unsigned int index, unsigned int pname,
-      float* params);
-  void (*glEvalMapsNV)(unsigned int target, unsigned int mode); /* fall-back: no-op */
-  void (*glCombinerParameterfvNV)(unsigned int pname, const float* params); /* fall-back: no-op */
-  void (*glCombinerParameterfNV)(unsigned int pname, float param); /* fall-back: no-op */
-  void (*glCombinerParameterivNV)(unsigned int pname, const int* params); /* fall-back: no-op */
-  void (*glCombinerParameteriNV)(unsigned int pname, int param); /* fall-back: no-op */
-  /* fall-back: no-op */
-  void (*glCombinerInputNV)(unsigned int stage, unsigned int portion, unsigned int variable,
-      unsigned int input, unsigned int mapping, unsigned int componentUsage);
-  /* fall-back: no-op */
-  void (*glCombinerOutputNV)(unsigned int stage, unsigned int portion, unsigned int abOutput,
-      unsigned int cdOutput, unsigned int sumOutput, unsigned int scale, unsigned int bias,
-      unsigned char abDotProduct, unsigned char cdDotProduct, unsigned char muxSum);
-  /* fall-back: no-op */
-  void (*glFinalCombinerInputNV)(unsigned int variable, unsigned int input, unsigned int mapping,
-      unsigned int componentUsage);
-  /* fall-back: no-op */
-  void (*glGetCombinerInputParameterfvNV)(unsigned int stage, unsigned int portion,
-      unsigned int variable, unsigned int pname, float* params);
-  /* fall-back: no-op */
-  void (*glGetCombinerInputParameterivNV)(unsigned int stage, unsigned int portion,
-      unsigned int variable, unsigned int pname, int* params);
-  /* fall-back: no-op */
-  void (*glGetCombinerOutputParameterfvNV)(unsigned int stage, unsigned int portion,
-      unsigned int pname, float* params);
-  /* fall-back: no-op */
-  void (*glGetCombinerOutputParameterivNV)(unsigned int stage, unsigned int portion,
-      unsigned int pname, int* params);
-  /* fall-back: no-op */
-  void (*glGetFinalCombinerInputParameterfvNV)(unsigned int variable, unsigned int pname,
-      float* params);
-  /* fall-back: no-op */
-  void (*glGetFinalCombinerInputParameterivNV)(unsigned int variable, unsigned int pname,
-      int* params);
-  void (*glSecondaryColor3fv)(const float* v); /* fall-back: no-op */
-  /* fall-back: no-op returning false */
-  unsigned char (*glAreProgramsResidentNV)(int n, const unsigned int* programs,
-      unsigned char* residences);
-  void (*glBindProgramNV)(unsigned int target, unsigned int id); /* fall-back: no-op */
-  void (*glDeleteProgramsNV)(int n, const unsigned int* programs); /* fall-back: no-op */
-  /* fall-back: no-op */
-  void (*glExecuteProgramNV)(unsigned int target, unsigned int id, const float* params);
-  void (*glGenProgramsNV)(int n, unsigned int* programs); /* fall-back: no-op */
-  /* fall-back: no-op */
-  void (*glGetProgramParameterdvNV)(unsigned int target, unsigned int index, unsigned int pname,
-      double* params);
-  /* fall-back: no-op */
-  void (*glGetProgramParameterfvNV)(unsigned int target, unsigned int index, unsigned int pname,
-      float* params);
-  void (*glGetProgramivNV)(unsigned int id, unsigned int pname, int* params); /* fall-back: no-op */
-  /* fall-back: no-op */
-  void (*glGetProgramStringNV)(unsigned int id, unsigned int pname, unsigned char* program);
-  /* fall-back: no-op */
-  void (*glGetTrackMatrixivNV)(unsigned int target, unsigned int address, unsigned int pname,
-      int* params);
-  /* fall-back: no-op */
-  void (*glGetVertexAttribdvNV)(unsigned int index, unsigned int pname, double* params);
-  /* fall-back: no-op */
-  void (*glGetVertexAttribfvNV)(unsigned int index, unsigned int pname, float* params);
-  /* fall-back: no-op */
-  void (*glGetVertexAttribivNV)(unsigned int index, unsigned int pname, int* params);
-  /* fall-back: no-op */
-  void (*glGetVertexAttribPointervNV)(unsigned int index, unsigned int pname, void** pointer);
-  unsigned char (*glIsProgramNV)(unsigned int id); /* fall-back: no-op returning false */
-  /* fall-back: no-op */
-  void (*glLoadProgramNV)(unsigned int target, unsigned int id, int length,
-      const unsigned char* program);
-  /* fall-back: no-op */
-  void (*glProgramParameter4dNV)(unsigned int target, unsigned int index, double x, double y,
-      double z, double w);
-  /* fall-back: no-op */
-  void (*glProgramParameter4dvNV)(unsigned int target, unsigned int index, const double* v);
-  /* fall-back: no-op */
-  void (*glProgramParameter4fNV)(unsigned int target, unsigned int index, float x, float y, float z,
-      float w);
-  /* fall-back: no-op */
-  void (*glProgramParameter4fvNV)(unsigned int target, unsigned int index, const float* v);
-  /* fall-back: no-op */
-  void (*glProgramParameters4dvNV)(unsigned int target, unsigned int index, int count,
-      const double* v);
-  /* fall-back: no-op */
-  void (*glProgramParameters4fvNV)(unsigned int target, unsigned int index, int count,
-      const float* v);
-  void (*glRequestResidentProgramsNV)(int n, const unsigned int* programs); /* fall-back: no-op */
-  /* fall-back: no-op */
-  void (*glTrackMatrixNV)(unsigned int target, unsigned int address, unsigned int matrix,
-      unsigned int transform);
-  /* fall-back: no-op */
-  void (*glVertexAttribPointerNV)(unsigned int index, int size, unsigned int type, int stride,
-      const void* pointer);
-  void (*glVertexAttrib1dNV)(unsigned int index, double x); /* fall-back: no-op */
-  void (*glVertexAttrib1dvNV)(unsigned int index, const double* v); /* fall-back: no-op */
-  void (*glVertexAttrib1fNV)(unsigned int index, float x); /* fall-back: no-op */
-  void (*glVertexAttrib1fvNV)(unsigned int index, const float* v); /* fall-back: no-op */
-  void (*glVertexAttrib1sNV)(unsigned int index, short x); /* fall-back: no-op */
-  void (*glVertexAttrib1svNV)(unsigned int index, const short* v); /* fall-back: no-op */
-  void (*glVertexAttrib2dNV)(unsigned int index, double x, double y); /* fall-back: no-op */
-  void (*glVertexAttrib2dvNV)(unsigned int index, const double* v); /* fall-back: no-op */
-  void (*glVertexAttrib2fNV)(unsigned int index, float x, float y); /* fall-back: no-op */
-  void (*glVertexAttrib2fvNV)(unsigned int index, const float* v); /* fall-back: no-op */
-  void (*glVertexAttrib2sNV)(unsigned int index, short x, short y); /* fall-back: no-op */
-  void (*glVertexAttrib2svNV)(unsigned int index, const short* v); /* fall-back: no-op */
-  /* fall-back: no-op */
-  void (*glVertexAttrib3dNV)(unsigned int index, double x, double y, double z);
-  void (*glVertexAttrib3dvNV)(unsigned int index, const double* v); /* fall-back: no-op */
-  void (*glVertexAttrib3fNV)(unsigned int index, float x, float y, float z); /* fall-back: no-op */
-  void (*glVertexAttrib3fvNV)(unsigned int index, const float* v); /* fall-back: no-op */
-  void (*glVertexAttrib3sNV)(unsigned int index, short x, short y, short z); /* fall-back: no-op */
-  void (*glVertexAttrib3svNV)(unsigned int index, const short* v); /* fall-back: no-op */
-  /* fall-back: no-op */
-  void (*glVertexAttrib4dNV)(unsigned int index, double x, double y, double z, double w);
-  void (*glVertexAttrib4dvNV)(unsigned int index, const double* v); /* fall-back: no-op */
-  /* fall-back: no-op */
-  void (*glVertexAttrib4fNV)(unsigned int index, float x, float y, float z, float w);
-  void (*glVertexAttrib4fvNV)(unsigned int index, const float* v); /* fall-back: no-op */
-  /* fall-back: no-op */
-  void (*glVertexAttrib4sNV)(unsigned int index, short x, short y, short z, short w);
-  void (*glVertexAttrib4svNV)(unsigned int index, const short* v); /* fall-back: no-op */
-  /* fall-back: no-op */
-  void (*glVertexAttrib4ubNV)(unsigned int index, unsigned char x, unsigned char y, unsigned char z,
-      unsigned char w);
-  void (*glVertexAttrib4ubvNV)(unsigned int index, const unsigned char* v); /* fall-back: no-op */
-  /* fall-back: no-op */
-  void (*glVertexAttribs1dvNV)(unsigned int index, int count, const double* v);
-  /* fall-back: no-op */
-  void (*glVertexAttribs1fvNV)(unsigned int index, int count, const float* v);
-  /* fall-back: no-op */
-  void (*glVertexAttribs1svNV)(unsigned int index, int count, const short* v);
-  /* fall-back: no-op */
-  void (*glVertexAttribs2dvNV)(unsigned int index, int count, const double* v);
-  /* fall-back: no-op */
-  void (*glVertexAttribs2fvNV)(unsigned int index, int count, const float* v);
-  /* fall-back: no-op */
-  void (*glVertexAttribs2svNV)(unsigned int index, int count, const short* v);
-  /* fall-back: no-op */
-  void (*glVertexAttribs3dvNV)(unsigned int index, int count, const double* v);
-  /* fall-back: no-op */
-  void (*glVertexAttribs3fvNV)(unsigned int index, int count, const float* v);
-  /* fall-back: no-op */
-  void (*glVertexAttribs3svNV)(unsigned int index, int count, const short* v);
-  /* fall-back: no-op */
-  void (*glVertexAttribs4dvNV)(unsigned int index, int count, const double* v);
-  /* fall-back: no-op */
-  void (*glVertexAttribs4fvNV)(unsigned int index, int count, const float* v);
-  /* fall-back: no-op */
-  void (*glVertexAttribs4svNV)(unsigned int index, int count, const short* v);
-  /* fall-back: no-op */
-  void (*glVertexAttribs4ubvNV)(unsigned int index, int count, const unsigned char* v);
-  void (*glGenBuffersARB)(int n, unsigned int* buffers); /* fall-back: no-op */
-  void (*glBindBufferARB)(unsigned int target, unsigned int buffer); /* fall-back: no-op */
-  /* fall-back: no-op */
-  void (*glBufferDataARB)(unsigned int target, ptrdiff_t size, const void* data,
-      unsigned int usage);
-  void (*glDeleteBuffersARB)(int n, const unsigned int* buffers); /* fall-back: no-op */
-} ztExtensionProcsD;
+/* ---- The controller --------------------------------------------------------------------- */
 
-/* Swap-hint and window-system extension-string entry points. */
-typedef struct ztSwapProcsD {
-  void (*glAddSwapHintRectWIN)(int x, int y, int width, int height); /* fall-back: no-op */
-  const char* (*wglGetExtensionsStringARB)(HDC hdc); /* fall-back: returns null */
-} ztSwapProcsD;
+/* One log entry: its text and its neighbours. */
+struct ztLogEntryD {
+  char* text;                 /* owned text */
+  ztLogEntryD* next;          /* towards the head */
+  ztLogEntryD* previous;      /* towards the tail */
+};
+
+/* The controller's log record: keeps the host's log settings. */
+struct ztLogD {
+  int count;                  /* number of entries */
+  int limit;                  /* 1024; read by no operation of the library */
+  ztLogEntryD* tail;          /* one end of the entry list */
+  ztLogEntryD* head;          /* other end of the entry list */
+  void* buffer;               /* 4096 zero bytes; read by no operation of the library */
+  char* fileName;             /* owned; "./Orvex.txt" at creation */
+  int mode;                   /* log mode set by the host */
+  void* file;                 /* open log file (a FILE*), closed when the log is destroyed */
+  int reserved;               /* 0 */
+};
+
+/* How the current shading mode applies a colour block. */
+typedef void (*ztColorApplyD)(const ztColorBlockD* colors);
+
+/* Global state of one rendering context, reached through one process-wide pointer. */
+struct ztZentraControlerD {
+  void* deviceContext;               /* the window's device context */
+  int genericAccelerated;            /* 1 when the pixel format is generically accelerated */
+  int contextWords[5];               /* pixel-format reserved byte, 0, saved display width, height, frequency */
+  int windowWidth;                   /* client width at context creation */
+  int windowHeight;                  /* client height at context creation */
+  ztCardCapsD caps;                  /* card capabilities and extension flags */
+  int lightSlotsFree;                /* OpenGL light slots still free in this frame */
+  int reserved[33];                  /* zero */
+  int blendedPass;                   /* 1 while the frame renderer draws its blended pass */
+  ztColorApplyD colorApply;          /* the shading mode's colour-apply function */
+  int shadingMode;                   /* 0, 10, 20, 30 or 40 */
+  int vertexColor;                   /* 1 when vertex colours are tracked with GL_COLOR_MATERIAL */
+  int lighting;                      /* 1 when the shading mode uses OpenGL lighting */
+  ztMaterialD* currentMaterial;      /* material in force during traversal */
+  ztEngineD* currentEngine;          /* the instance ztRender, ztCreateNode and picking use */
+  ztLogD* log;                       /* the log record */
+  ztVertexArrayProcsD vertexArrayProcs; /* vertex-array entry points */
+  ztExtensionProcsD extensionProcs;  /* extension entry points */
+  ztSwapProcsD swapProcs;            /* swap-hint and extension-string entry points */
+};
 
 /* ---- Default OpenGL state and clearing -------------------------------------------------- */
 
@@ -2627,7 +2061,7 @@ typedef struct zt3DCID {
 
 /* Describes the card behind the current context; null when the record cannot be made. */
 ZT_API zt3DCID* ztCreate3DCI(void);
-/* Releases a card information record and its texts: 1, or -100 for null. */
+/* Releases a card information record and its texts: ZT_OK, or ZT_ERR_INVALID_ARG for null. */
 ZT_API int ztDestroy3DCI(zt3DCID* info);
 
 /* ---- Rendering context creation parameters ---------------------------------------------- */
@@ -2680,11 +2114,14 @@ class ZT_API CZentraOgl {
 
   /* Writes the default parameters into p (its last word is left as it was). */
   void InitGlp(ztCreateGLContextParamsD* p);
-  /* Sets a pixel format on the window, creates the context and the controller: 1000 or 1001,
-   * or -1, -3, -4, -8, -9, -10, -11, -12, -13, -14. */
+  /* Sets a pixel format on the window, creates the context and the controller:
+   * ZT_CONTEXT_ACCELERATED or ZT_CONTEXT_NOT_ACCELERATED, or ZT_ERR_CTX_NO_WINDOW,
+   * ZT_ERR_CTX_DISPLAY_SETTINGS, ZT_ERR_CTX_NO_DEVICE_CONTEXT, ZT_ERR_CTX_FIRST_FORMAT,
+   * ZT_ERR_CTX_NO_FORMAT, ZT_ERR_CTX_SET_FORMAT, ZT_ERR_CTX_CREATE, ZT_ERR_CTX_MAKE_CURRENT,
+   * ZT_ERR_CTX_CHOSEN_FORMAT, ZT_ERR_CTX_CONTROLLER. */
   int CreateContext(HWND window, ztCreateGLContextParamsD* params);
-  /* Creates a context on window sharing lists and textures with other's: 1, -10 or -16
-   * (-100 for a null other). */
+  /* Creates a context on window sharing lists and textures with other's: ZT_OK,
+   * ZT_ERR_CTX_SET_FORMAT or ZT_ERR_CTX_SHARE_LISTS (ZT_ERR_INVALID_ARG for a null other). */
   int CreateSharedContext(CZentraOgl* other, HWND window);
   /* Makes the object's controller current (unless shared) and its context current. */
   void MakeCurrent();
@@ -2694,7 +2131,7 @@ class ZT_API CZentraOgl {
   void SwapBuffer(int unused);
   /* Takes a new window size (an offscreen window is resized to it). */
   void ResizeContext(int width, int height);
-  /* Switches the display to the parameters' full-screen mode: 1, or -2. */
+  /* Switches the display to the parameters' full-screen mode: ZT_OK, or ZT_ERR_CTX_DISPLAY_MODE. */
   int ChangeDevMode();
   /* Restores the display settings saved by CreateContext after a ChangeDevMode. */
   void RestoreDevMode();
@@ -2708,11 +2145,12 @@ class ZT_API CZentraOgl {
   int GetPfdIndex();
   /* The rendering context. */
   HGLRC GetHGLRC();
-  /* The result of the last successful CreateContext (1000 or 1001), 0 before. */
+  /* The result of the last successful CreateContext (ZT_CONTEXT_ACCELERATED or
+   * ZT_CONTEXT_NOT_ACCELERATED), 0 before. */
   int GetOGLHardwareFlags();
   /* The object's controller. */
   ztZentraControlerD* GetCurrentControler();
-  /* Makes a system font from an image file: its index, or -120. */
+  /* Makes a system font from an image file: its index, or ZT_ERR_ALLOC. */
   int CreateSystemFont(const char* file, int glyphWidth, int glyphHeight, int spacing);
   /* The system font at index, or null when index < 0 or index >= count. */
   ztFont2DD* GetSystemFont(int index);
@@ -2748,122 +2186,479 @@ class ZT_API CZentraOgl {
 };
 
 #endif /* __cplusplus */
+
 /* ========================================================================================
- * Resource database, links, engine instance, log and controller
+ * Cameras
  * ======================================================================================== */
 
 ZT_EXTERN_C_BEGIN
 
-#define ZT_DATABASE_LISTS 18         /* typed lists of a resource database */
-#define ZT_DATABASE_GROWTH 32        /* entries arrays grow by this many pointers */
-#define ZT_ENGINE_SCRATCH_BYTES 262144 /* size of an engine instance's scratch buffer */
+#define ZT_NAV_EYE_ROTATION 0     /* navigation mode: rotation turns the view direction, t moves the eye */
+#define ZT_NAV_EXAMINE 1          /* navigation mode: the rotation matrix turns the world about the target */
+#define ZT_NAV_ORBIT 2            /* navigation mode: rx, ry turn the world about the target */
+#define ZT_NAV_FIXED 3            /* navigation mode: look-at only; navigation does nothing */
+#define ZT_NAV_WALK 4             /* navigation mode: eye and target move; rx, ry, rz turn the world */
 
-/* One typed list of a resource database. */
-typedef struct ztResourceListD {
-  int count;       /* records in the list */
-  void** entries;  /* record pointers, entries[0 .. count-1] without gaps */
-} ztResourceListD;
+#define ZT_LIMIT_RX 0x01u         /* limit flag: rx within its limits */
+#define ZT_LIMIT_RY 0x02u         /* limit flag: ry within its limits */
+#define ZT_LIMIT_RZ 0x04u         /* limit flag: rz within its limits */
+#define ZT_LIMIT_X 0x08u          /* limit flag: x translation within its limits */
+#define ZT_LIMIT_Y 0x10u          /* limit flag: y translation within its limits */
+#define ZT_LIMIT_Z 0x20u          /* limit flag: z translation within its limits */
+#define ZT_LIMIT_WALK 0x40u       /* limit flag: walked distance within the walk limits */
+#define ZT_WALK_MOVES_TARGET 0x80u /* limit flag: in ZT_NAV_WALK, walking moves the target with the eye */
 
-/* A resource database: eighteen typed lists of every node and resource of an instance. */
-struct ztDataBaseD {
-  int total;                                  /* records in all lists together */
-  ztResourceListD lists[ZT_DATABASE_LISTS];   /* list i by type code (ztResourceListIndex) */
+/* A camera position as captured once by ztCameraV2R: 18 floats. */
+typedef struct ztCameraPositionD {
+  ztVector3D eye;           /* eye point */
+  ztVector3D target;        /* target point */
+  ztVector3D up;            /* up vector */
+  ztTransformD navigation;  /* navigation transform */
+} ztCameraPositionD;
+
+/* A camera (type 201100): eye, target and up, projection and navigation state. */
+struct ztCameraD {
+  int slot;                          /* position in the database list, -1 when in none */
+  int type;                          /* type code 201100 */
+  int navigationMode;                /* ZT_NAV_... (initial ZT_NAV_EXAMINE) */
+  int perspective;                   /* non-zero: perspective projection; zero: orthographic (initial 1) */
+  ztAnimationD* animation;           /* animation record linked to the camera, not owned */
+  ztVector3D eye;                    /* where the camera stands (initial 0, 0, 100) */
+  ztVector3D target;                 /* the point looked at (initial origin) */
+  ztVector3D up;                     /* up direction of the look-at (initial 0, 1, 0) */
+  ztTransformD navigation;           /* navigation translation and rotation in degrees; scale unused */
+  float fieldOfView;                 /* vertical field of view in degrees (initial 90) */
+  float nearDistance;                /* near clipping distance (initial 1) */
+  float farDistance;                 /* far clipping distance (initial 1000000) */
+  ztVector3D orthographicExtent;     /* half width, height and depth of the orthographic box */
+  float rotationLimits[6];           /* rx min, rx max, ry min, ry max, rz min, rz max (degrees) */
+  float walkLimits[2];               /* minimum and maximum walked distance */
+  float translationLimits[6];        /* x min, x max, y min, y max, z min, z max */
+  unsigned limitFlags;               /* ZT_LIMIT_... bits (initial 0) */
+  void* auxiliary;                   /* owned block from ztMalloc, freed with the camera */
+  ztVector3D realEye;                /* eye computed by ztCameraV2R */
+  ztVector3D realTarget;             /* target computed by ztCameraV2R */
+  ztVector3D realUp;                 /* up computed by ztCameraV2R */
+  ztMatrix4D rotationMatrix;         /* accumulated rotation of ZT_NAV_EXAMINE (initial identity) */
+  float walkedDistance;              /* running sum of walk steps */
+  ztVector3D accumulatedTranslation; /* running sums of translation steps */
+  int positionSaved;                 /* 1 once savedPosition has been captured */
+  ztCameraPositionD savedPosition;   /* position captured by the first ztCameraV2R */
+  int useCount;                      /* use count: deleting frees the camera only when it drops below 1 */
+  int useCountReserved[2];           /* rest of the use-count block, zero */
+  ztCameraD* next;                   /* next camera in the list */
+  ztCameraD* previous;               /* previous camera in the list */
 };
 
-/* Creation parameters of ztCreateNodeXt. */
-struct ztCreateNodeParamsD {
-  void* node;    /* out: the new node */
-  int status;    /* out: result of adding it to the database */
-  int reserved;  /* 0 */
+/* Appends a camera to a list (the active camera is kept); nothing for null or a camera already in it. */
+ZT_API void ztAddCamera(ztCameraListD* list, ztCameraD* camera);
+/* Removes a camera from a list: ZT_OK, or ZT_ERR_INVALID_ARG for null, an empty list or a camera not in it. */
+ZT_API int ztSubCamera(ztCameraListD* list, ztCameraD* camera);
+/* Makes a camera the list's active camera; nothing for null. */
+ZT_API void ztSetActiveCamera(ztCameraListD* list, ztCameraD* camera);
+/* Returns the navigation transform to its initial state and the rotation matrix to identity. */
+ZT_API void ztResetCamera(ztCameraD* camera);
+/* Restores the position saved by the first ztCameraV2R and clears the accumulators. */
+ZT_API void ztResetCameraToOriginalPosition(ztCameraD* camera);
+/* Looks at the centre of a bounding cube from its largest side / 1.1 on z, y up; resets the navigation. */
+ZT_API void ztPlaceCameraFromBCube(ztCameraD* camera, ztBoundsD* cube);
+/* Sets the target and the real target to the centre of a bounding cube. */
+ZT_API void ztPlaceCameraTargetFromBCube(ztCameraD* camera, ztBoundsD* cube);
+/* Computes the real eye, target and up from the navigation state; the first call saves the position. */
+ZT_API void ztCameraV2R(ztCameraD* camera);
+
+ZT_EXTERN_C_END
+
+/* ========================================================================================
+ * Lights
+ * ======================================================================================== */
+
+ZT_EXTERN_C_BEGIN
+
+#define ZT_LIGHT_DIRECTIONAL 0.0f /* light kind: directional (w = 0) */
+#define ZT_LIGHT_POINT 0.9f       /* light kind: point light with attenuation */
+#define ZT_LIGHT_SPOT 1.0f        /* light kind: spot light */
+#define ZT_LIGHT_FRAME_EYE 1      /* light frame: set up before the owner's placement */
+#define ZT_LIGHT_FRAME_OWNER 2    /* light frame: set up after the owner's placement */
+
+/* A fixed-function light (type 201000). */
+struct ztLightD {
+  int slot;                    /* position in the database list, -1 when in none */
+  int type;                    /* type code 201000 */
+  ztVector3D position;         /* position, or direction towards a directional light */
+  float kind;                  /* ZT_LIGHT_DIRECTIONAL, ZT_LIGHT_POINT (initial), ZT_LIGHT_SPOT, other: positional */
+  ztVector3D spotTarget;       /* the point a spot light aims at */
+  float spotCutoff;            /* degrees (initial 180) */
+  float spotExponent;          /* initial 64 */
+  float quadraticAttenuation;  /* initial 0 */
+  float linearAttenuation;     /* initial 0 */
+  float constantAttenuation;   /* initial 1 */
+  int enabled;                 /* used only when exactly 1 (initial 1) */
+  int frame;                   /* ZT_LIGHT_FRAME_EYE (initial) or ZT_LIGHT_FRAME_OWNER */
+  ztColorBlockD colors;        /* diffuse, ambient and specular are used */
+  ztAnimationD* animation;     /* animation record linked to the light, not owned */
+  void* auxiliary;             /* owned block from ztMalloc, freed with the light */
+  ztTransformD transform;      /* carried for the node interface; set-up reads position */
+  int lit;                     /* 1 while the light holds an OpenGL light slot */
+  float glPosition[4];         /* position as last sent: x, y, z, w */
+  float glSpotDirection[3];    /* spot direction as last sent */
+  ztLightD* next;              /* next light in the list */
+  ztLightD* previous;          /* previous light in the list */
 };
 
-/* An engine instance (type 100, no record header): what a host renders. */
-struct ztEngineD {
-  ztWorldD* world;            /* root of the scene graph */
-  ztDataBaseD* database;      /* every node and resource of the instance */
-  ztViewPortListD viewports;  /* ordered viewports that ztRender draws */
-  void* scratch;              /* 262144-byte working buffer (the selection buffer of picking) */
+/* Appends a light to a list; nothing for null or a light already in it. */
+ZT_API void ztAddLight(ztLightListD* list, ztLightD* light);
+/* Removes a light from a list: ZT_OK, or ZT_ERR_INVALID_ARG for null, an empty list or a light not in it. */
+ZT_API int ztSubLight(ztLightListD* list, ztLightD* light);
+
+ZT_EXTERN_C_END
+
+/* ========================================================================================
+ * Viewports
+ * ======================================================================================== */
+
+ZT_EXTERN_C_BEGIN
+
+#define ZT_VIEWPORT_3D 0          /* viewport kind: a camera looking at a scene */
+#define ZT_VIEWPORT_2D 1          /* viewport kind: a 2D overlay */
+#define ZT_VP_PIXELS_FROM_PERCENT 1 /* ztVPUpDate mode: pixel rectangle from the percentages */
+#define ZT_VP_PERCENT_FROM_PIXELS 2 /* ztVPUpDate mode: percentages from the pixel rectangle */
+#define ZT_VP_SORT_ASCENDING 0    /* ztVPSort mode: ascending order values */
+#define ZT_VP_SORT_DESCENDING 1   /* ztVPSort mode: descending order values */
+#define ZT_VP_SORT_NONE 2         /* ztVPSort mode: no sorting */
+
+/* Viewport callback: called with the engine instance and the viewport around its drawing. */
+typedef void (*ztViewPortCallbackD)(ztEngineD* engine, ztViewPortD* viewport);
+/* Viewport predicate: non-zero accepts the viewport. */
+typedef int (*ztViewPortPredicateD)(ztViewPortD* viewport);
+
+/* A viewport (type 201200): a 3D view or a 2D overlay on a rectangle of the window. */
+struct ztViewPortD {
+  int slot;                       /* position in the database list, -1 when in none */
+  int type;                       /* type code 201200 */
+  int x;                          /* left edge in window pixels */
+  int y;                          /* bottom edge in window pixels, counted upwards */
+  int width;                      /* width in pixels */
+  int height;                     /* height in pixels */
+  float xPercent;                 /* left edge in percent of the main width (initial 0) */
+  float yPercent;                 /* bottom edge in percent of the main height (initial 0) */
+  float widthPercent;             /* width in percent of the main width (initial 100) */
+  float heightPercent;            /* height in percent of the main height (initial 100) */
+  int visible;                    /* drawn and pickable only when non-zero (initial 1) */
+  int kind;                       /* ZT_VIEWPORT_3D or ZT_VIEWPORT_2D */
+  int clearMask;                  /* cleared before drawing: 1 depth, 2 colour, 4 stencil, 8 accumulation (initial 1) */
+  ztCameraD* camera;              /* camera of a 3D view */
+  ztSceneNodeD* scene;            /* scene node shown by a 3D view */
+  ztCR2DNodeD* content2D;         /* 2D content node shown by an overlay */
+  ztXGroundListD foreground;      /* animated grounds drawn after the content */
+  ztXGroundListD background;      /* animated grounds drawn before the content */
+  float order;                    /* z-order value; larger is on top for selection */
+  int pickable;                   /* takes part in picking only when non-zero (initial 1) */
+  ztViewPortCallbackD beforeDraw; /* called before the viewport is drawn, visible or not */
+  ztViewPortCallbackD afterDraw;  /* called after it */
+  ztAnimationD* animation;        /* animation record linked to the viewport */
+  int reserved[4];                /* not used by the library (initial -1, -1, -1, 0) */
+  ztViewPortListD* owningList;    /* the list the viewport belongs to */
+  ztViewPortD* next;              /* next viewport in the list */
+  ztViewPortD* previous;          /* previous viewport in the list */
 };
 
-/* One log entry: its text and its neighbours. */
-struct ztLogEntryD {
-  char* text;                 /* owned text */
-  ztLogEntryD* next;          /* towards the head */
-  ztLogEntryD* previous;      /* towards the tail */
+/* Stores the main window size in pixels. */
+ZT_API void ztSetWindowsMainCoord(ztViewPortListD* list, int width, int height);
+/* Appends a viewport with the next order value, then ztVPUpDate(vp, mode); nothing if already in the list. */
+ZT_API void ztVPAdd(ztViewPortListD* list, ztViewPortD* vp, int mode);
+/* Removes a viewport: ZT_OK (also for an empty list), or ZT_ERR_INVALID_ARG for null or a viewport not
+ * in the list. */
+ZT_API int ztVPSub(ztViewPortListD* list, ztViewPortD* vp);
+/* Mode 1: pixels from percent; mode 2: percent from pixels (by the owning list's main size).
+ * Mode 1 truncates after multiplying by a single-precision 0.01, so 100 % can come out one pixel
+ * short (799 of 800); for an exact full-window viewport set x, y, width and height in pixels
+ * and call mode 2. */
+ZT_API void ztVPUpDate(ztViewPortD* vp, int mode);
+/* ztVPUpDate on every viewport of the list, first to last; nothing for mode 0. */
+ZT_API void ztVPUpDateAll(ztViewPortListD* list, int mode);
+/* Inserts vp after a viewport of the list: ZT_OK, or ZT_ERR_INVALID_ARG for null, vp == after, after
+ * not in the list or vp in it. */
+ZT_API int ztVPInsertAfter(ztViewPortListD* list, ztViewPortD* vp, ztViewPortD* after);
+/* Moves a viewport of the list after another: ZT_OK, or ZT_ERR_INVALID_ARG as for ztVPInsertAfter. */
+ZT_API int ztVPMoveAfter(ztViewPortListD* list, ztViewPortD* vp, ztViewPortD* after);
+/* Stable sort by order value: ZT_VP_SORT_ASCENDING, ZT_VP_SORT_DESCENDING or ZT_VP_SORT_NONE. */
+ZT_API void ztVPSort(ztViewPortListD* list, int mode);
+/* Adds 1 to every order value and to the order counter. */
+ZT_API void ztVPRightShift(ztViewPortListD* list);
+/* Puts a viewport on top: order := its list's counter, counter += 1. */
+ZT_API void ztVPSetTopMost(ztViewPortD* vp);
+/* Puts a viewport at the bottom: ztVPRightShift on its list, then order := 0. */
+ZT_API void ztVPSetBottomMost(ztViewPortD* vp);
+/* Sets a viewport's order value. */
+ZT_API void ztVPSetOrder(ztViewPortD* vp, int order);
+/* Sets a viewport's order value and raises its list's counter above it. */
+ZT_API void ztVPSetOrderZCounter(ztViewPortD* vp, int order);
+/* Sets every order value and the counter to 0. */
+ZT_API void ztVPResetAllOrder(ztViewPortListD* list);
+/* Makes vp the current viewport and sets glViewport to its pixel rectangle (null: no current viewport). */
+ZT_API void ztVPSetCurrent(ztViewPortListD* list, ztViewPortD* vp);
+/* The list's current viewport, or null. */
+ZT_API ztViewPortD* ztVPGetCurrent(ztViewPortListD* list);
+/* Makes the first viewport current (glViewport); nothing for an empty list. */
+ZT_API void ztVPFirstIsCurrent(ztViewPortListD* list);
+/* Makes the last viewport current (glViewport); nothing for an empty list. */
+ZT_API void ztVPLastIsCurrent(ztViewPortListD* list);
+/* Makes the current viewport's next current, the first after the last; nothing without a current one. */
+ZT_API void ztVPNextIsCurrent(ztViewPortListD* list);
+/* Makes the current viewport's previous current, the last before the first; nothing without a current one. */
+ZT_API void ztVPPreviousIsCurrent(ztViewPortListD* list);
+/* Makes every viewport of the list invisible. */
+ZT_API void ztVPSetAllInvisible(ztViewPortListD* list);
+/* Makes every viewport invisible, then the listed ones (ending with a null) visible. */
+ZT_API void ztVPSetAllInvisibleExcept(ztViewPortListD* list, ...);
+/* Makes every viewport invisible, then vp visible; nothing when vp is null. */
+ZT_API void ztVPSetVisibleAlone(ztViewPortListD* list, ztViewPortD* vp);
+/* 1 when the point lies in the viewport's pixel rectangle, edges included; else 0. */
+ZT_API int ztVPPointIn(ztViewPortD* vp, int x, int y);
+/* The topmost viewport containing the point (largest order, later wins ties), or null. */
+ZT_API ztViewPortD* ztVPSelect(ztViewPortListD* list, int x, int y);
+/* The topmost viewport accepted by the predicate and containing the point, or null. */
+ZT_API ztViewPortD* ztVPSelectMatch(ztViewPortListD* list, int x, int y, ztViewPortPredicateD predicate);
+/* The first viewport in list order accepted by the predicate and containing the point, or null. */
+ZT_API ztViewPortD* ztVPSelectCustom(ztViewPortListD* list, int x, int y, ztViewPortPredicateD predicate);
+
+ZT_EXTERN_C_END
+
+/* ========================================================================================
+ * 2D overlay: sprites, fonts and 2D nodes
+ * ======================================================================================== */
+
+ZT_EXTERN_C_BEGIN
+
+/* ---- Sprites ---------------------------------------------------------------------------- */
+
+#define ZT_SPRITE_KIND_QUAD 1          /* sprite kind: a quad through its four corners */
+#define ZT_SPRITE_KIND_SQUARE 3        /* sprite kind: a square around the centre, side 2 * radius */
+
+#define ZT_SPRITE_CORNER_ANCHOR 0x2    /* sprite flag: the quad is anchored at a corner, not the centre */
+#define ZT_SPRITE_CORNER_COLORS 0x8    /* sprite flag: each corner gets its own colour */
+#define ZT_SPRITE_DEFAULT_FLAGS 5      /* flags of a fresh sprite */
+
+/* A screen-space picture (type 200500) drawn with all rendering passes of a material. */
+struct ztSpriteD {
+  int slot;                   /* position in the database list, -1 when in none */
+  int type;                   /* type code 200500 */
+  int kind;                   /* ZT_SPRITE_KIND_... (initial 1) */
+  int visible;                /* the renderer draws only visible sprites (initial 1) */
+  int x;                      /* position x in 2D-view pixels */
+  int y;                      /* position y in 2D-view pixels */
+  int width;                  /* width in pixels */
+  int height;                 /* height in pixels */
+  ztTransformD transform;     /* placement; its translation is rewritten at every draw */
+  int flags;                  /* ZT_SPRITE_CORNER_ANCHOR, ZT_SPRITE_CORNER_COLORS (initial 5) */
+  int radius;                 /* half side of the kind-3 square */
+  int corners[4][2];          /* x, y of the quad's corners relative to the placement; [0] is the kind-3 centre */
+  uint8_t cornerColors[4][4]; /* RGBA of the four corners (ZT_SPRITE_CORNER_COLORS) */
+  float z;                    /* depth in the 2D view */
+  ztMaterialD* material;      /* whose rendering passes draw the sprite (a reference) */
+  ztSpriteD* next;            /* next sprite in a sprite list */
+  ztSpriteD* previous;        /* previous sprite in a sprite list */
 };
 
-/* The controller's log record: keeps the host's log settings. */
-struct ztLogD {
-  int count;                  /* number of entries */
-  int limit;                  /* 1024; read by no operation of the library */
-  ztLogEntryD* tail;          /* one end of the entry list */
-  ztLogEntryD* head;          /* other end of the entry list */
-  void* buffer;               /* 4096 zero bytes; read by no operation of the library */
-  char* fileName;             /* owned; "./Orvex.txt" at creation */
-  int mode;                   /* log mode set by the host */
-  void* file;                 /* open log file (a FILE*), closed when the log is destroyed */
-  int reserved;               /* 0 */
+/* Creation parameters of ztCreateSpriteXt. */
+typedef struct ztSpriteParamsD {
+  int kind;                   /* sprite kind (default 1) */
+  int flags;                  /* sprite flags (default 5) */
+  ztMaterialD* material;      /* material of the sprite (default null) */
+  int x;                      /* position x (default 0) */
+  int y;                      /* position y (default 0) */
+  int width;                  /* width (default 0) */
+  int height;                 /* height (default 0) */
+  float z;                    /* depth (default 0.0) */
+  int addToDatabase;          /* non-zero: add the sprite to the current engine's database (default 1) */
+  int result;                 /* out: ZT_OK, or ZT_ERR_ALLOC or ZT_ERR_INVALID_ARG on failure */
+} ztSpriteParamsD;
+
+/* Sprite list head embedded in a 2D node. */
+typedef struct ztSpriteListD {
+  int count;                  /* number of sprites */
+  ztSpriteD* first;           /* first sprite */
+  ztSpriteD* last;            /* last sprite */
+} ztSpriteListD;
+
+/* Fills the sprite creation parameters with their defaults; null does nothing. */
+ZT_API void ztInitSpriteParams(ztSpriteParamsD* params);
+
+/* ---- Quad sprites ----------------------------------------------------------------------- */
+
+/* A single textured, tinted quad (type 201300) placed as a fraction of the main window. */
+struct ztQuadSpriteD {
+  int slot;                   /* position in the database list, -1 when in none */
+  int type;                   /* type code 201300 */
+  int visible;                /* the renderer draws only visible quad sprites (initial 1) */
+  int x;                      /* centre x in 2D-view pixels */
+  int y;                      /* centre y in 2D-view pixels */
+  int width;                  /* width in pixels */
+  int height;                 /* height in pixels */
+  float positionFactors[2];   /* centre as a fraction of the main window width and height */
+  float sizeFactors[2];       /* size relative to the texture's image width and height */
+  float z;                    /* depth in the 2D view */
+  float color[4];             /* RGBA tint (initial 1, 1, 1, 1) */
+  int blend;                  /* non-zero: drawn with alpha blending */
+  ztTextureD* texture;        /* the picture (a reference) */
+  ztQuadSpriteD* next;        /* next quad sprite in a quad-sprite list */
+  ztQuadSpriteD* previous;    /* previous quad sprite in a quad-sprite list */
 };
 
-/* How the current shading mode applies a colour block. */
-typedef void (*ztColorApplyD)(const ztColorBlockD* colors);
+/* Quad-sprite list head embedded in a 2D node. */
+typedef struct ztQuadSpriteListD {
+  int count;                  /* number of quad sprites */
+  ztQuadSpriteD* first;       /* first quad sprite */
+  ztQuadSpriteD* last;        /* last quad sprite */
+} ztQuadSpriteListD;
 
-/* Global state of one rendering context, reached through one process-wide pointer. */
-struct ztZentraControlerD {
-  void* deviceContext;               /* the window's device context */
-  int genericAccelerated;            /* 1 when the pixel format is generically accelerated */
-  int contextWords[5];               /* pixel-format reserved byte, 0, saved display width, height, frequency */
-  int windowWidth;                   /* client width at context creation */
-  int windowHeight;                  /* client height at context creation */
-  ztCardCapsD caps;                  /* card capabilities and extension flags */
-  int lightSlotsFree;                /* OpenGL light slots still free in this frame */
-  int reserved[33];                  /* zero */
-  int blendedPass;                   /* 1 while the frame renderer draws its blended pass */
-  ztColorApplyD colorApply;          /* the shading mode's colour-apply function */
-  int shadingMode;                   /* 0, 10, 20, 30 or 40 */
-  int vertexColor;                   /* 1 when vertex colours are tracked with GL_COLOR_MATERIAL */
-  int lighting;                      /* 1 when the shading mode uses OpenGL lighting */
-  ztMaterialD* currentMaterial;      /* material in force during traversal */
-  ztEngineD* currentEngine;          /* the instance ztRender, ztCreateNode and picking use */
-  ztLogD* log;                       /* the log record */
-  ztVertexArrayProcsD vertexArrayProcs; /* vertex-array entry points */
-  ztExtensionProcsD extensionProcs;  /* extension entry points */
-  ztSwapProcsD swapProcs;            /* swap-hint and extension-string entry points */
+/* ---- Fonts ------------------------------------------------------------------------------ */
+
+/* A bitmap font (type 200600): a 16 x 16 glyph sheet texture and fixed glyph metrics. */
+struct ztFont2DD {
+  int slot;                   /* position in the database list, -1 when in none */
+  int type;                   /* type code 200600 */
+  ztTextureD* texture;        /* the glyph sheet (a reference) */
+  int glyphWidth;             /* width of every glyph quad */
+  int glyphHeight;            /* height of every glyph quad */
+  int spacing;                /* added to the glyph width to advance to the next character */
+  ztBlendD blend;             /* blend block bound around the text */
 };
 
-/* Resource database operations. */
+/* ---- 2D nodes --------------------------------------------------------------------------- */
 
-/* Adds a record to its type's list: 1, 100 when already in a database, 0 when growth failed, -100. */
-ZT_API int ztAddResourceXt(ztDataBaseD* db, void* record, unsigned flags);
-/* ztAddResourceXt with no flags. */
-ZT_API int ztAddResource(ztDataBaseD* db, void* record);
-/* Removes a record from its list and deletes it: 1, 201100 for a camera still in use, -80, -100. */
-ZT_API int ztSubResourceXt(ztDataBaseD* db, void* record, unsigned flags);
-/* ztSubResourceXt with no flags. */
-ZT_API int ztSubResource(ztDataBaseD* db, void* record);
-/* Removes a record together with what it depends on, depth first. */
-ZT_API int ztSubResourceRecurse(ztDataBaseD* db, void* record, unsigned flags);
-/* First material (200100) or model node (500) with this exact name, or null. */
-ZT_API void* ztFindResource(ztDataBaseD* db, int type, const char* name);
-/* Index of the database list of a type code, or -1 when the type has none. */
-ZT_API int ztResourceListIndex(int type);
-/* Creates one record and adds it to the current engine instance's database. */
-ZT_API void* ztCreateNodeXt(int type, ztCreateNodeParamsD* p);
-/* ztCreateNodeXt with a local parameter record; the node or null. */
-ZT_API void* ztCreateNode(int type);
+typedef struct ztCR2DCallbackD ztCR2DCallbackD;
 
-/* Node links. */
+/* Host drawing function of a 2D node's callback list. */
+typedef void (*ztCR2DFunctionD)(void* argument);
 
-/* Links child under parent by the rule of their type pair: 1, or -100 (also for a child already in the
-   parent's list, or an object node under itself or one of its descendants). */
-ZT_API int ztLinkNodesXt(void* parent, void* child, unsigned flags);
-/* ztLinkNodesXt with no flags. */
-ZT_API int ztLinkNodes(void* parent, void* child);
-/* Unlinks a camera from a world or an object from a scene: 1, or -100 for any other pair or a child
-   that is not in that parent's list. */
-ZT_API int ztUnLinkNodesXt(void* parent, void* child, unsigned flags);
-/* ztUnLinkNodesXt with no flags. */
-ZT_API int ztUnLinkNodes(void* parent, void* child);
+/* A host drawing callback (no header; provided and owned by the host). */
+struct ztCR2DCallbackD {
+  ztCR2DFunctionD function;   /* called once per drawing of the list */
+  void* argument;             /* passed to the function */
+  ztCR2DCallbackD* next;      /* next callback in the list */
+  ztCR2DCallbackD* previous;  /* previous callback in the list */
+};
+
+/* Callback list head embedded in a 2D node. */
+typedef struct ztCR2DCallbackListD {
+  int count;                  /* number of callbacks */
+  ztCR2DCallbackD* first;     /* first callback */
+  ztCR2DCallbackD* last;      /* last callback */
+} ztCR2DCallbackListD;
+
+/* What a 2D overlay viewport shows (type 600): sprites, quad sprites and host callbacks. */
+struct ztCR2DNodeD {
+  int slot;                   /* position in the database list, -1 when in none */
+  int type;                   /* type code 600 */
+  ztSpriteListD sprites;      /* drawn first */
+  ztQuadSpriteListD quadSprites; /* drawn second */
+  ztCR2DCallbackListD callbacks; /* run last, in list order */
+};
+
+ZT_EXTERN_C_END
+
+/* ========================================================================================
+ * Animation: key frames and time lines
+ * ======================================================================================== */
+
+ZT_EXTERN_C_BEGIN
+
+#define ZT_PLAY_STOPPED 0            /* time line play mode: stopped */
+#define ZT_PLAY_FORWARD_ONCE 1       /* play mode: forwards, stops at the last key frame */
+#define ZT_PLAY_FORWARD_LOOP 2       /* play mode: forwards, wraps to the start */
+#define ZT_PLAY_BACKWARD_ONCE 3      /* play mode: backwards, stops at the first key frame */
+#define ZT_PLAY_BACKWARD_LOOP 4      /* play mode: backwards, wraps to the end */
+#define ZT_INTERPOLATE_STEP 0        /* time line interpolation: hold each key frame's value */
+#define ZT_INTERPOLATE_LINEAR 1      /* interpolation: linear between two key frames */
+#define ZT_INTERPOLATE_CATMULL_ROM 2 /* interpolation: uniform Catmull-Rom over four key frames */
+
+/* A key frame: a time and the host's three-float value at that time. */
+struct ztKeyFrameD {
+  float time;            /* in the unit of the time line's clock */
+  float* value;          /* three floats, owned by the host */
+  ztKeyFrameD* next;     /* next key frame (later time) */
+  ztKeyFrameD* previous; /* previous key frame */
+};
+
+/* A list of key frames ordered by time, shared by the time lines that use it. */
+struct ztKeyFrameListD {
+  int count;             /* number of key frames */
+  ztKeyFrameD* cursor;   /* where the next bracket search starts; null: at the first */
+  ztKeyFrameD* first;    /* earliest key frame */
+  ztKeyFrameD* last;     /* latest key frame */
+  ztUseCountD useCount;  /* number of time lines using the list */
+};
+
+/* A time line: a clock that plays a key-frame list into a three-float target. */
+struct ztTimeLineD {
+  float time;                 /* the clock (0) */
+  int playMode;               /* ZT_PLAY_... (0) */
+  int interpolation;          /* ZT_INTERPOLATE_... (1) */
+  int reserved;               /* not used */
+  int valueType;              /* 5200 or 5300; any other value writes nothing */
+  float* target;              /* three floats the value is written into */
+  ztKeyFrameListD* keyFrames; /* shared key-frame list, released by use count */
+  int advanced;               /* 1 once advanced in the current ztAnimate tick */
+  ztTimeLineD* next;          /* next time line of the animation record */
+  ztTimeLineD* previous;      /* previous time line of the animation record */
+};
+
+/* List head of an animation record's time lines. */
+typedef struct ztTimeLineListD {
+  int count;          /* number of time lines */
+  ztTimeLineD* first; /* first time line */
+  ztTimeLineD* last;  /* last time line */
+} ztTimeLineListD;
+
+/* Per-tick host callback of an animation record: the record and the time step. */
+typedef void (*ztAnimationCallbackD)(ztAnimationD* animation, float timeStep);
+
+/* An animation record (type 200900): time lines linked to a node; owns its time lines. */
+struct ztAnimationD {
+  int slot;                      /* position in the database list, -1 when in none */
+  int type;                      /* type code 200900 */
+  int enabled;                   /* 0: ztAnimateNode does nothing (1) */
+  ztTimeLineListD timeLines;     /* the time lines */
+  int ownerKind;                 /* type code of the node it is linked to, 0 when none */
+  void* owner;                   /* that node */
+  ztAnimationCallbackD callback; /* called at every ztAnimateNode; may be null */
+  int reserved[4];               /* not used */
+};
+
+ZT_EXTERN_C_END
+
+/* ========================================================================================
+ * Math: vectors, matrices and transforms
+ * ======================================================================================== */
+
+ZT_EXTERN_C_BEGIN
+
+/* Writes the rotation Rz(az) * Ry(ay) * Rx(ax) (angles in degrees) into all 9 elements. */
+ZT_API void ztCreateRotationMatrix(ztMatrix3D* out, float ax, float ay, float az);
+/* Writes the same rotation into the upper-left 3x3 of a 4x4 with zero translation. */
+ZT_API void ztCreateRotationMatrix4D(ztMatrix4D* out, float ax, float ay, float az);
+/* Replaces the matrix by its inverse; a singular matrix is left unchanged. */
+ZT_API void ztInvertMatrix4D(ztMatrix4D* m);
+/* v := m * v. */
+ZT_API void ztApplyMatrix3DToVector3D(const ztMatrix3D* m, ztVector3D* v);
+/* Applies m to v as a unit direction with its length in w, then scales the result by w. */
+ZT_API void ztApplyMatrix4DToVector3D(const ztMatrix4D* m, ztVector3D* v);
+/* v := s * v. */
+ZT_API void ztScalarVector(ztVector3D* v, float s);
+/* v := v / length(v); a zero-length vector is left unchanged. */
+ZT_API void ztNormalizeVector(ztVector3D* v);
+/* Returns the length sqrt(x*x + y*y + z*z) of v. */
+ZT_API double ztVectorLength(const ztVector3D* v);
+/* Returns the unsigned angle between a and b in degrees, 0 to 180. */
+ZT_API double ztVectorAngulus(const ztVector3D* a, const ztVector3D* b);
+/* Signed angle of v about the X axis in degrees, from +Y towards +Z; 0 if v lies on the axis. */
+ZT_API double ztGetIAngulus(const ztVector3D* v);
+/* Signed angle of v about the Y axis in degrees, from +Z towards +X; 0 if v lies on the axis. */
+ZT_API double ztGetJAngulus(const ztVector3D* v);
+/* Signed angle of v about the Z axis in degrees, from +X towards +Y; 0 if v lies on the axis. */
+ZT_API double ztGetKAngulus(const ztVector3D* v);
 
 ZT_EXTERN_C_END
 
