@@ -1,7 +1,8 @@
 // image.h - internal interface of the image subsystem: what the image and texture records
 // need from the image back end, the record helpers shared by the folder's sources, the size
-// rule and card limits that image loading and texture creation share, and the internal image
-// operations other folders call (copy, saving to a stream, the grey-level filters).
+// rule, the card limits and the loading from a file, stream or scrambled content that image
+// and texture creation share, and the internal image operations other folders call (copy,
+// saving to a stream, the grey-level filters).
 #pragma once
 
 #include "core/core.h"
@@ -67,6 +68,14 @@ void SizeRuleForLimits(int width, int height, int flags, int maxWidth, int maxHe
                        int* targetWidth, int* targetHeight);
 // Size rule with the current card's maxima.
 void SizeRule(int width, int height, int flags, int* targetWidth, int* targetHeight);
+
+// Loads an image's pixels, sized by its load flags: from scrambled content (a file by name or a
+// stream) when scrambled is set and it can be read, else from the stream, else from the file.
+// ZT_OK, ZT_ERR_IMAGE_STREAM when scrambled content or the stream does not load, or
+// ZT_ERR_IMAGE_FILE; the image keeps its old pixels on failure. *fromFile (when not null) is
+// set when the pixels came from the file read by name.
+int LoadImageFromSource(ztImageD* image, const char* fileName, ztStreamD* stream, int scrambled,
+                        bool* fromFile);
 
 // Encodes an image into a stream: a memory stream's block is replaced by the encoded file
 // (owned by the stream from then on), a file stream's file is written by name, in the format

@@ -111,19 +111,13 @@ int PrepareLoadedBitmap(img::Bitmap** loaded, int loadFlags) {
 
 // ---- Creation -----------------------------------------------------------------------------
 
-// Loads pixels for a new image from scrambled content, a stream or a file; the error code of
-// creation, or ZT_OK.
+// Loads pixels for a new image from scrambled content, a stream or a file, keeping the name of
+// a file read by name; the error code of creation, or ZT_OK.
 int LoadNewImage(ztImageD* image, const ztCreateImageParamsD* params) {
-  ztStreamD* copy = ztStreamOpenDescrambled(params->fileName, params->stream, params->scrambled);
-  if (copy != nullptr) {
-    const int loaded = ztLoadImage(copy, image);
-    ztStreamClose(copy);
-    return loaded == ZT_OK ? ZT_OK : ztReturnError(ZT_ERR_IMAGE_STREAM);
-  }
-  if (params->stream != nullptr) {
-    return ztLoadImage(params->stream, image) == ZT_OK ? ZT_OK : ztReturnError(ZT_ERR_IMAGE_STREAM);
-  }
-  if (ztLoadImageFile(params->fileName, image) != ZT_OK) return ztReturnError(ZT_ERR_IMAGE_FILE);
+  bool fromFile = false;
+  const int loaded = orvex::LoadImageFromSource(image, params->fileName, params->stream,
+                                                params->scrambled, &fromFile);
+  if (loaded != ZT_OK || !fromFile) return loaded;
   image->fileName = ztStrCopy(params->fileName);
   return image->fileName != nullptr ? ZT_OK : ztReturnError(ZT_ERR_ALLOC);
 }
@@ -180,7 +174,7 @@ void BlankParams(int width, int height, int format, unsigned flags, ztCreateImag
 
 }  // namespace
 
-// ---- Size limits and the size rule --------------------------------------------------------
+// ---- Size limits, the size rule and loading from a source ---------------------------------
 
 namespace orvex {
 
@@ -224,6 +218,24 @@ void SizeRuleForLimits(int width, int height, int flags, int maxWidth, int maxHe
   }
   *targetWidth = w;
   *targetHeight = h;
+}
+
+// Scrambled content first (descrambled into memory), then the stream, then the file by name.
+int LoadImageFromSource(ztImageD* image, const char* fileName, ztStreamD* stream, int scrambled,
+                        bool* fromFile) {
+  if (fromFile != nullptr) *fromFile = false;
+  ztStreamD* copy = ztStreamOpenDescrambled(fileName, stream, scrambled);
+  if (copy != nullptr) {
+    const int loaded = ztLoadImage(copy, image);
+    ztStreamClose(copy);
+    return loaded == ZT_OK ? ZT_OK : ztReturnError(ZT_ERR_IMAGE_STREAM);
+  }
+  if (stream != nullptr) {
+    return ztLoadImage(stream, image) == ZT_OK ? ZT_OK : ztReturnError(ZT_ERR_IMAGE_STREAM);
+  }
+  if (ztLoadImageFile(fileName, image) != ZT_OK) return ztReturnError(ZT_ERR_IMAGE_FILE);
+  if (fromFile != nullptr) *fromFile = true;
+  return ZT_OK;
 }
 
 // The size rule within the current card's first two maxima.

@@ -5,8 +5,6 @@
 // bind) and a failure leaves nothing behind: no record, no database entry, no block.
 #include "image/image.h"
 
-#include "io/io.h"
-
 namespace {
 
 // ---- Constants ----------------------------------------------------------------------------
@@ -27,18 +25,8 @@ bool HasPixels(const ztImageD* image) {
 // parameters' load flags; ZT_OK, or the load error (the image keeps its old pixels then).
 int LoadTextureImage(ztImageD* image, const ztTextureParamsD* params) {
   image->loadFlags = params->loadFlags;
-  ztStreamD* copy = ztStreamOpenDescrambled(params->fileName, params->stream, params->scrambled);
-  if (copy != nullptr) {
-    const int loaded = ztLoadImage(copy, image);
-    ztStreamClose(copy);
-    return loaded == ZT_OK ? ZT_OK : ztReturnError(ZT_ERR_IMAGE_STREAM);
-  }
-  if (params->stream != nullptr) {
-    return ztLoadImage(params->stream, image) == ZT_OK ? ZT_OK
-                                                       : ztReturnError(ZT_ERR_IMAGE_STREAM);
-  }
-  return ztLoadImageFile(params->fileName, image) == ZT_OK ? ZT_OK
-                                                           : ztReturnError(ZT_ERR_IMAGE_FILE);
+  return orvex::LoadImageFromSource(image, params->fileName, params->stream, params->scrambled,
+                                    nullptr);
 }
 
 // Resizes an existing image to the size rule's answer when its load flags ask for it.
