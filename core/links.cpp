@@ -4,8 +4,8 @@
 // object node is never linked under its own subtree.
 #include "core/core.h"
 #include "core/list.h"
+#include "core/model_kinds.h"
 #include "core/node_depth.h"
-#include "geometry/geometry.h"
 
 namespace {
 
@@ -57,14 +57,6 @@ int LinkAnimation(ztAnimationD** field, void* owner, int ownerKind, ztAnimationD
 // Appends a light to a node's light list, as ztAddLight does, and reports the list's answer.
 int LinkLight(ztLightListD* lights, ztLightD* light) {
   return orvex::ListAppend(lights, light, &ztLightD::next, &ztLightD::previous);
-}
-
-// Fills a model's geometry slot with empty content drawn by nobody.
-int LinkEmptyContent(ztModelNodeD* model, int kind, void* content) {
-  model->modelKind = kind;
-  model->content = content;
-  model->render = orvex::DoNothingRender;
-  return ZT_OK;
 }
 
 // Links under a world.
@@ -132,24 +124,15 @@ int LinkToObject(ztObjectNodeD* o, void* child, int childType) {
   }
 }
 
-// Links under a model node: geometry contents, a material or an animation.
+// Links under a model node: the content of a model kind (by the kind whose content type the
+// child has), a material or an animation.
 int LinkToModel(ztModelNodeD* m, void* child, int childType) {
+  const orvex::ModelKindEntry* kind = orvex::FindModelKindByContent(childType);
+  if (kind != nullptr) {
+    return orvex::AttachModelContent(m, child, kind->kind) != nullptr ? ZT_OK : ztReturnError(ZT_ERR_ALLOC);
+  }
   switch (childType) {
-    case ZT_TYPE_TRIANGLES:
-      return orvex::AttachTriangles(m, static_cast<ztTrianglesD*>(child)) ? ZT_OK : ztReturnError(ZT_ERR_ALLOC);
-    case ZT_TYPE_TRIANGLES_INDEP:
-      return orvex::AttachTrianglesIndep(m, static_cast<ztTrianglesIndepD*>(child)) ? ZT_OK
-                                                                                    : ztReturnError(ZT_ERR_ALLOC);
-    case ZT_TYPE_TRIANGLE_STRIP:
-      return orvex::AttachTriangleStrip(m, static_cast<ztTriangleStripD*>(child)) ? ZT_OK
-                                                                                   : ztReturnError(ZT_ERR_ALLOC);
-    case ZT_TYPE_PARTICLE_SYSTEM:
-      return ztAddParticleToModel(m, static_cast<ztParticleSystemD*>(child)) ? ZT_OK : ztReturnError(ZT_ERR_ALLOC);
-    case ZT_TYPE_PATCH_MODEL:
-      return orvex::AttachPatchModel(m, static_cast<ztPatchModelD*>(child)) ? ZT_OK : ztReturnError(ZT_ERR_ALLOC);
     case ZT_TYPE_MODEL_CONTENT: return ZT_OK;
-    case ZT_TYPE_EMPTY_CONTENT_1500: return LinkEmptyContent(m, ZT_MODEL_EMPTY_1500, child);
-    case ZT_TYPE_EMPTY_CONTENT_1100: return LinkEmptyContent(m, ZT_MODEL_EMPTY_1100, child);
     case ZT_TYPE_MATERIAL: m->body.material = static_cast<ztMaterialD*>(child); return ZT_OK;
     case ZT_TYPE_ANIMATION:
       return LinkAnimation(&m->animation, m, ZT_TYPE_MODEL_NODE, static_cast<ztAnimationD*>(child));

@@ -4,6 +4,7 @@
 // pass, subtrees without blended content are skipped.
 #include "render/render.h"
 
+#include "core/model_kinds.h"
 #include "view/view.h"
 
 namespace {
@@ -18,7 +19,8 @@ bool BlendedPass(unsigned flags) { return (flags & ZT_RENDER_BLENDED_PASS) != 0;
 
 // True for the model kinds that choose per face or per particle which pass draws them.
 bool ChoosesOwnPass(int kind) {
-  return kind == ZT_MODEL_TRIANGLES_INDEP || kind == ZT_MODEL_PARTICLES || kind == ZT_MODEL_HOST;
+  const orvex::ModelKindEntry* entry = orvex::FindModelKind(kind);
+  return entry != nullptr && entry->passPerItem;
 }
 
 // Lights of frame 1, the placement, the fog and the lights of frame 2 of a node.

@@ -3,10 +3,10 @@
 // applied) and the origin, and its centre the mean of the children's centres; a model's box
 // comes from its kind's leaf. Upward, a node's new box is merged into its ancestors' boxes,
 // which can therefore only grow until the world is recomputed.
-#include "scene/hierarchy_kinds.h"
 #include "scene/scene.h"
 
 #include "core/list.h"
+#include "core/model_kinds.h"
 #include "core/node_depth.h"
 
 #include <cmath>
@@ -81,7 +81,7 @@ void MeanWorldCentre(ztWorldD* w) {
 
 // A model's box from its kind's leaf; kinds without one keep the old values.
 void ModelBounds(ztModelNodeD* m) {
-  const orvex::ModelKindOps* ops = orvex::FindModelKindOps(m->modelKind);
+  const orvex::ModelKindEntry* ops = orvex::FindModelKind(m->modelKind);
   if (ops != nullptr && ops->bounds != nullptr && m->content != nullptr) ops->bounds(m->content, &m->body.bounds);
 }
 

@@ -3,10 +3,10 @@
 // ObjectNode forms walk down (world: scenes; scene: objects; object: child objects, then
 // models; every list in order) and hand each model to the leaf of its kind. Transforms,
 // bounds and the buffers-stale flag are left as they are.
-#include "scene/hierarchy_kinds.h"
 #include "scene/scene.h"
 
 #include "core/list.h"
+#include "core/model_kinds.h"
 #include "core/node_depth.h"
 
 namespace {
@@ -39,32 +39,32 @@ void WalkWorld(ztWorldD* w, ModelVisit visit, const ztVector3D* v) {
 // ---- Model leaves -------------------------------------------------------------------------
 
 // The kind's entry when the model has content to work on.
-const orvex::ModelKindOps* OpsOf(const ztModelNodeD* m) {
+const orvex::ModelKindEntry* OpsOf(const ztModelNodeD* m) {
   if (m->content == nullptr) return nullptr;
-  return orvex::FindModelKindOps(m->modelKind);
+  return orvex::FindModelKind(m->modelKind);
 }
 
 // Vertex normals of one model.
 void NormalsLeaf(ztModelNodeD* m, const ztVector3D*) {
-  const orvex::ModelKindOps* ops = OpsOf(m);
+  const orvex::ModelKindEntry* ops = OpsOf(m);
   if (ops != nullptr && ops->vertexNormals != nullptr) ops->vertexNormals(m->content);
 }
 
 // Real move of one model.
 void MoveLeaf(ztModelNodeD* m, const ztVector3D* offset) {
-  const orvex::ModelKindOps* ops = OpsOf(m);
+  const orvex::ModelKindEntry* ops = OpsOf(m);
   if (ops != nullptr && ops->move != nullptr) ops->move(m->content, offset);
 }
 
 // Real scale of one model.
 void ScaleLeaf(ztModelNodeD* m, const ztVector3D* factors) {
-  const orvex::ModelKindOps* ops = OpsOf(m);
+  const orvex::ModelKindEntry* ops = OpsOf(m);
   if (ops != nullptr && ops->scale != nullptr) ops->scale(m->content, factors);
 }
 
 // Real rotate of one model.
 void RotateLeaf(ztModelNodeD* m, const ztVector3D* angles) {
-  const orvex::ModelKindOps* ops = OpsOf(m);
+  const orvex::ModelKindEntry* ops = OpsOf(m);
   if (ops != nullptr && ops->rotate != nullptr) ops->rotate(m->content, angles);
 }
 

@@ -1,7 +1,7 @@
 // scene_types.cpp - type table of the scene nodes: worlds, scene, object and model nodes and
 // the bounds element. Destructors release what a node owns; children stay in the database.
 #include "core/core.h"
-#include "scene/scene.h"
+#include "core/model_kinds.h"
 
 namespace {
 
