@@ -21,10 +21,7 @@ void BodyDefaults(ztNodeBodyD* b) {
 void WorldDefaults(void* rec) {
   ztWorldD* w = static_cast<ztWorldD*>(rec);
   w->ambient.a = 1.0f;
-  ztEngineD* engine = orvex::CurrentEngine();
-  if (engine != nullptr && engine->database != nullptr && engine->database->lists[0].count > 0) {
-    w->material = static_cast<ztMaterialD*>(engine->database->lists[0].entries[0]);
-  }
+  w->material = orvex::DefaultMaterial(orvex::CurrentEngine());
 }
 
 // Scene node defaults.
