@@ -3,13 +3,12 @@
 // value without releasing it. List links follow the list module's membership rule, and an
 // object node is never linked under its own subtree.
 #include "core/core.h"
-#include "core/list.h"
+#include "core/hierarchy_walk.h"
 #include "core/model_kinds.h"
-#include "core/node_depth.h"
 
 namespace {
 
-int g_searchDepth = 0;  // object nodes searched by the cycle test, one inside the other
+orvex::HierarchyWalk g_walk;  // the walk of the cycle test
 
 // True when the record is the first entry of one of the current engine instance's database
 // lists, and so carries a header whose slot word is 0.
@@ -35,15 +34,15 @@ int ModelChildType(const void* child) {
 
 // True when target is node itself or one of its descendant objects. The walk follows the
 // depth rule of every hierarchy walk; it costs O(size of node's subtree).
-bool InSubtree(const ztObjectNodeD* node, const ztObjectNodeD* target) {
+bool InSubtree(ztObjectNodeD* node, const ztObjectNodeD* target) {
   if (node == target) return true;
-  const orvex::NodeDepthLevel level(g_searchDepth);
-  if (!level.Entered()) return false;
-  const ztObjectNodeD* c = node->objects.first;
-  for (int i = 0; c != nullptr && i < node->objects.count; ++i, c = c->next) {
-    if (InSubtree(c, target)) return true;
-  }
-  return false;
+  bool found = false;
+  g_walk.Enter([&] {
+    orvex::ListForEach(node->objects, &ztObjectNodeD::next, [&](ztObjectNodeD* c) {
+      if (!found) found = InSubtree(c, target);
+    });
+  });
+  return found;
 }
 
 // Ties an animation record to its owner.

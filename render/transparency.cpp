@@ -4,11 +4,12 @@
 // group face's transparent field before the passes run.
 #include "render/render.h"
 
+#include "core/hierarchy_walk.h"
 #include "core/model_kinds.h"
 
 namespace {
 
-int g_objectDepth = 0;  // object nodes being counted, one inside the other
+orvex::HierarchyWalk g_walk;  // the counting walk
 
 // The transparent flag of a material; a missing material is opaque.
 int TransparentFlag(const ztMaterialD* m) { return m != nullptr ? m->transparent : 0; }
@@ -37,29 +38,29 @@ void CountModel(ztZentraControlerD* c, ztModelNodeD* n) {
 void CountObject(ztZentraControlerD* c, ztObjectNodeD* o) {
   o->transparentCount = 0;
   // A cycle of links would otherwise be counted without end.
-  const orvex::NodeDepthLevel level(g_objectDepth);
-  if (!level.Entered()) return;
-  ztMaterialD* m0 = c->currentMaterial;
-  c->currentMaterial = o->body.material != nullptr ? o->body.material : m0;
-  ztObjectNodeD* child = o->objects.first;
-  for (int i = 0; child != nullptr && i < o->objects.count; ++i, child = child->next) {
-    if (child->countCallback != nullptr) {
-      child->countCallback(child);
-    } else {
-      CountObject(c, child);
-    }
-    o->transparentCount = orvex::AddCount(o->transparentCount, child->transparentCount);
-  }
-  ztModelNodeD* n = o->models.first;
-  for (int i = 0; n != nullptr && i < o->models.count; ++i, n = n->next) {
-    if (n->countCallback != nullptr) {
-      n->countCallback(n);
-    } else {
-      CountModel(c, n);
-    }
-    o->transparentCount = orvex::AddCount(o->transparentCount, n->transparentCount);
-  }
-  c->currentMaterial = m0;
+  g_walk.Enter([&] {
+    ztMaterialD* m0 = c->currentMaterial;
+    c->currentMaterial = o->body.material != nullptr ? o->body.material : m0;
+    orvex::ForEachChild(
+        o,
+        [&](ztObjectNodeD* child) {
+          if (child->countCallback != nullptr) {
+            child->countCallback(child);
+          } else {
+            CountObject(c, child);
+          }
+          o->transparentCount = orvex::AddCount(o->transparentCount, child->transparentCount);
+        },
+        [&](ztModelNodeD* n) {
+          if (n->countCallback != nullptr) {
+            n->countCallback(n);
+          } else {
+            CountModel(c, n);
+          }
+          o->transparentCount = orvex::AddCount(o->transparentCount, n->transparentCount);
+        });
+    c->currentMaterial = m0;
+  });
 }
 
 // Counts a scene node: the sum of its objects' counts, in its material.
@@ -67,11 +68,10 @@ void CountScene(ztZentraControlerD* c, ztSceneNodeD* s) {
   s->transparentCount = 0;
   ztMaterialD* m0 = c->currentMaterial;
   if (s->body.material != nullptr) c->currentMaterial = s->body.material;
-  ztObjectNodeD* o = s->objects.first;
-  for (int i = 0; o != nullptr && i < s->objects.count; ++i, o = o->next) {
+  orvex::ForEachObject(s, [&](ztObjectNodeD* o) {
     CountObject(c, o);
     s->transparentCount = orvex::AddCount(s->transparentCount, o->transparentCount);
-  }
+  });
   c->currentMaterial = m0;
 }
 
