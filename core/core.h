@@ -79,6 +79,9 @@ ztZentraControlerD* CurrentController();
 void SetCurrentController(ztZentraControlerD* c);
 // The controller's current engine instance, or null when there is no controller.
 ztEngineD* CurrentEngine();
+// The default material of an engine instance: the first record of its database's material
+// list; null for a null instance or database, or an empty list.
+ztMaterialD* DefaultMaterial(const ztEngineD* engine);
 
 // Deletes GL texture names when a controller (and so a context) is current; else skips.
 void DeleteGLTextures(int n, const unsigned* names);

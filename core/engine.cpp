@@ -38,13 +38,20 @@ void MakeCurrent(ztEngineD* engine) {
   c->shadingMode = 0;
   c->vertexColor = 0;
   c->lighting = 0;
-  c->currentMaterial = static_cast<ztMaterialD*>(engine->database->lists[0].entries[0]);
+  c->currentMaterial = orvex::DefaultMaterial(engine);
   orvex::ApplyDefaultGLState();
 }
 
 }  // namespace
 
 namespace orvex {
+
+// The first material of the instance's database.
+ztMaterialD* DefaultMaterial(const ztEngineD* engine) {
+  if (engine == nullptr || engine->database == nullptr) return nullptr;
+  const ztResourceListD& materials = engine->database->lists[ztResourceListIndex(ZT_TYPE_MATERIAL)];
+  return materials.count > 0 ? static_cast<ztMaterialD*>(materials.entries[0]) : nullptr;
+}
 
 ztEngineD* NewEngine(ztMemParamsD* p) {
   p->record = nullptr;
@@ -74,9 +81,7 @@ void DeleteEngine(ztEngineD* engine) {
   if (engine == nullptr) return;
   ztZentraControlerD* c = CurrentController();
   bool wasCurrent = c != nullptr && c->currentEngine == engine;
-  ztMaterialD* defaultMaterial = static_cast<ztMaterialD*>(engine->database->lists[0].count > 0
-                                                               ? engine->database->lists[0].entries[0]
-                                                               : nullptr);
+  ztMaterialD* defaultMaterial = DefaultMaterial(engine);
   DestroyDatabase(engine->database);
   ztFree(engine->scratch);
   ztFree(engine);

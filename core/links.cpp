@@ -3,13 +3,12 @@
 // value without releasing it. List links follow the list module's membership rule, and an
 // object node is never linked under its own subtree.
 #include "core/core.h"
-#include "core/list.h"
-#include "core/node_depth.h"
-#include "geometry/geometry.h"
+#include "core/hierarchy_walk.h"
+#include "core/model_kinds.h"
 
 namespace {
 
-int g_searchDepth = 0;  // object nodes searched by the cycle test, one inside the other
+orvex::HierarchyWalk g_walk;  // the walk of the cycle test
 
 // True when the record is the first entry of one of the current engine instance's database
 // lists, and so carries a header whose slot word is 0.
@@ -35,15 +34,15 @@ int ModelChildType(const void* child) {
 
 // True when target is node itself or one of its descendant objects. The walk follows the
 // depth rule of every hierarchy walk; it costs O(size of node's subtree).
-bool InSubtree(const ztObjectNodeD* node, const ztObjectNodeD* target) {
+bool InSubtree(ztObjectNodeD* node, const ztObjectNodeD* target) {
   if (node == target) return true;
-  const orvex::NodeDepthLevel level(g_searchDepth);
-  if (!level.Entered()) return false;
-  const ztObjectNodeD* c = node->objects.first;
-  for (int i = 0; c != nullptr && i < node->objects.count; ++i, c = c->next) {
-    if (InSubtree(c, target)) return true;
-  }
-  return false;
+  bool found = false;
+  g_walk.Enter([&] {
+    orvex::ListForEach(node->objects, &ztObjectNodeD::next, [&](ztObjectNodeD* c) {
+      if (!found) found = InSubtree(c, target);
+    });
+  });
+  return found;
 }
 
 // Ties an animation record to its owner.
@@ -57,14 +56,6 @@ int LinkAnimation(ztAnimationD** field, void* owner, int ownerKind, ztAnimationD
 // Appends a light to a node's light list, as ztAddLight does, and reports the list's answer.
 int LinkLight(ztLightListD* lights, ztLightD* light) {
   return orvex::ListAppend(lights, light, &ztLightD::next, &ztLightD::previous);
-}
-
-// Fills a model's geometry slot with empty content drawn by nobody.
-int LinkEmptyContent(ztModelNodeD* model, int kind, void* content) {
-  model->modelKind = kind;
-  model->content = content;
-  model->render = orvex::DoNothingRender;
-  return ZT_OK;
 }
 
 // Links under a world.
@@ -132,24 +123,15 @@ int LinkToObject(ztObjectNodeD* o, void* child, int childType) {
   }
 }
 
-// Links under a model node: geometry contents, a material or an animation.
+// Links under a model node: the content of a model kind (by the kind whose content type the
+// child has), a material or an animation.
 int LinkToModel(ztModelNodeD* m, void* child, int childType) {
+  const orvex::ModelKindEntry* kind = orvex::FindModelKindByContent(childType);
+  if (kind != nullptr) {
+    return orvex::AttachModelContent(m, child, kind->kind) != nullptr ? ZT_OK : ztReturnError(ZT_ERR_ALLOC);
+  }
   switch (childType) {
-    case ZT_TYPE_TRIANGLES:
-      return orvex::AttachTriangles(m, static_cast<ztTrianglesD*>(child)) ? ZT_OK : ztReturnError(ZT_ERR_ALLOC);
-    case ZT_TYPE_TRIANGLES_INDEP:
-      return orvex::AttachTrianglesIndep(m, static_cast<ztTrianglesIndepD*>(child)) ? ZT_OK
-                                                                                    : ztReturnError(ZT_ERR_ALLOC);
-    case ZT_TYPE_TRIANGLE_STRIP:
-      return orvex::AttachTriangleStrip(m, static_cast<ztTriangleStripD*>(child)) ? ZT_OK
-                                                                                   : ztReturnError(ZT_ERR_ALLOC);
-    case ZT_TYPE_PARTICLE_SYSTEM:
-      return ztAddParticleToModel(m, static_cast<ztParticleSystemD*>(child)) ? ZT_OK : ztReturnError(ZT_ERR_ALLOC);
-    case ZT_TYPE_PATCH_MODEL:
-      return orvex::AttachPatchModel(m, static_cast<ztPatchModelD*>(child)) ? ZT_OK : ztReturnError(ZT_ERR_ALLOC);
     case ZT_TYPE_MODEL_CONTENT: return ZT_OK;
-    case ZT_TYPE_EMPTY_CONTENT_1500: return LinkEmptyContent(m, ZT_MODEL_EMPTY_1500, child);
-    case ZT_TYPE_EMPTY_CONTENT_1100: return LinkEmptyContent(m, ZT_MODEL_EMPTY_1100, child);
     case ZT_TYPE_MATERIAL: m->body.material = static_cast<ztMaterialD*>(child); return ZT_OK;
     case ZT_TYPE_ANIMATION:
       return LinkAnimation(&m->animation, m, ZT_TYPE_MODEL_NODE, static_cast<ztAnimationD*>(child));

@@ -3,8 +3,7 @@
 // object's children) for recursive removal, which a cycle of links cannot lead astray.
 #include "core/resource_deps.h"
 
-#include "core/list.h"
-#include "core/node_depth.h"
+#include "core/hierarchy_walk.h"
 
 namespace {
 
@@ -15,7 +14,7 @@ struct RemovalFrame {
 };
 
 const RemovalFrame* g_removing = nullptr;  // innermost object being removed with its subtree
-int g_removalDepth = 0;                    // object nodes being removed, one inside the other
+orvex::HierarchyWalk g_walk;               // the walk of recursive removal
 
 // True when the object is one whose subtree removal is under way (O(depth)): a cycle of links
 // leads back to it, and it must not be deleted under the removal that is still reading it.
@@ -54,25 +53,27 @@ void RemoveTextureImage(ztDataBaseD* db, ztTextureD* texture, unsigned flags) {
 // emptied first, and each child loses its links before it goes: a child outside the database
 // stays, free to be linked again, and one reached again through a cycle finds nothing to follow.
 void RemoveObjectSubtree(ztDataBaseD* db, ztObjectNodeD* object, unsigned flags) {
-  const orvex::NodeDepthLevel level(g_removalDepth);
-  if (!level.Entered()) return;
-  const RemovalFrame frame{object, g_removing};
-  g_removing = &frame;
-  const ztObjectListD objects = object->objects;
-  const ztModelListD models = object->models;
-  object->objects = ztObjectListD{0, nullptr, nullptr};
-  object->models = ztModelListD{0, nullptr, nullptr};
-  orvex::ListForEach(objects, &ztObjectNodeD::next, [&](ztObjectNodeD* c) {
-    c->next = nullptr;
-    c->previous = nullptr;
-    if (!BeingRemoved(c)) ztSubResourceRecurse(db, c, flags);
+  g_walk.Enter([&] {
+    const RemovalFrame frame{object, g_removing};
+    g_removing = &frame;
+    const ztObjectListD objects = object->objects;
+    const ztModelListD models = object->models;
+    object->objects = ztObjectListD{0, nullptr, nullptr};
+    object->models = ztModelListD{0, nullptr, nullptr};
+    orvex::ForEachChild(
+        objects, models,
+        [&](ztObjectNodeD* c) {
+          c->next = nullptr;
+          c->previous = nullptr;
+          if (!BeingRemoved(c)) ztSubResourceRecurse(db, c, flags);
+        },
+        [&](ztModelNodeD* m) {
+          m->next = nullptr;
+          m->previous = nullptr;
+          ztSubResourceRecurse(db, m, flags);
+        });
+    g_removing = frame.up;
   });
-  orvex::ListForEach(models, &ztModelNodeD::next, [&](ztModelNodeD* m) {
-    m->next = nullptr;
-    m->previous = nullptr;
-    ztSubResourceRecurse(db, m, flags);
-  });
-  g_removing = frame.up;
 }
 
 }  // namespace

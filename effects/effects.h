@@ -33,6 +33,8 @@ void CloseGroundView(const GroundView& view);
 // Draws one ground for the current viewport: its screen quad, its callback, then its star
 // field (each when its flag is set). Nothing for null, a disabled ground or no controller.
 void DrawXGround(ztXGroundD* ground);
+// Draws each animated ground of a viewport's ground list, in list order.
+void DrawXGroundList(ztXGroundListD* grounds);
 // Steps and draws a ground's star field: fixed stars and dots as points, streaks as lines,
 // through the client-array entry points with the vertex and colour arrays on only meanwhile.
 void DrawXGroundStars(ztXGroundD* ground, const ztZentraControlerD* controller);

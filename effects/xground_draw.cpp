@@ -1,7 +1,8 @@
 // xground_draw.cpp - drawing an animated ground in the 2D view of the current viewport: the
 // screen quad with its corner colours and optional texture in one of five layouts (stretched,
 // fitted, at image size centred, tiled, at image size in the bottom-right corner), and the
-// host's drawing callback; the star field lives in xground_stars.cpp. Depth writes are off
+// host's drawing callback, and a viewport's ground list in list order; the star field lives
+// in xground_stars.cpp. Depth writes are off
 // while a ground draws, so a background never hides the scene drawn after it.
 #include "effects/effects.h"
 
@@ -231,6 +232,20 @@ void DrawXGround(ztXGroundD* g) {
   if ((g->flags & ZT_XGROUND_QUAD) != 0) DrawQuad(g, c);
   if ((g->flags & ZT_XGROUND_CALLBACK) != 0) DrawCallback(g, c);
   if ((g->flags & ZT_XGROUND_STARS) != 0) DrawXGroundStars(g, c);
+}
+
+// The walk takes at most the list's count of grounds, and each ground's successor is read
+// before it draws, so a callback that takes its own ground out of the list does not cut the
+// walk short.
+void DrawXGroundList(ztXGroundListD* grounds) {
+  if (grounds == nullptr) return;
+  ztXGroundD* g = grounds->first;
+  const int count = grounds->count;
+  for (int i = 0; g != nullptr && i < count; ++i) {
+    ztXGroundD* next = g->next;
+    DrawXGround(g);
+    g = next;
+  }
 }
 
 }  // namespace orvex

@@ -1,8 +1,8 @@
 // geometry.h - internal interface of the geometry models: the per-kind record initialisers and
 // destructors the type table uses, the group-face and face-array helpers, normal and
-// conversion parameter defaults, the attach functions of the kinds without an exported one
-// (strips, patch models), and the per-kind operations that the hierarchy walk dispatches to
-// by model kind (bounding, vertex normals, real move, scale and rotate).
+// conversion parameter defaults, and the per-kind operations that each kind's entry of the
+// model-kind table (core/model_kinds.h) hands out: bounding, vertex normals, real move,
+// scale and rotate, rendering and selection drawing.
 //
 // Damaged indices. A host or a file can hand in records whose indices point past their
 // arrays. Every operation here skips such an entry rather than reading past the array:
@@ -37,10 +37,6 @@ inline ztModelNodeD* ModelOfBody(ztNodeBodyD* body) {
   return reinterpret_cast<ztModelNodeD*>(reinterpret_cast<unsigned char*>(body) - offsetof(ztModelNodeD, body));
 }
 
-// Fills a model node's geometry slot with a mesh (a new one when null); null for a null model.
-ztTrianglesD* AttachTriangles(ztModelNodeD* model, ztTrianglesD* mesh);
-// Fills a model node's geometry slot with independent triangles (new ones when null).
-ztTrianglesIndepD* AttachTrianglesIndep(ztModelNodeD* model, ztTrianglesIndepD* triangles);
 // Generates a primitive into a model node (ztAddPrimitive's work).
 int AddPrimitive(ztModelNodeD* model, const ztPrimitiveParamsD* p);
 
@@ -89,13 +85,23 @@ inline void NormaliseAndScale(ztVector3D* v, float scale) {
   ApplyNormalScale(v, scale);
 }
 
-// ---- Model bodies -------------------------------------------------------------------------
+// ---- Arrays shared by meshes and strips ---------------------------------------------------
 
-// Fills a model's geometry slot with kind, content and render callback, making a fresh record
-// of contentType when content is null. Returns the content; null for a null model or when the
-// fresh record cannot be made (-120 reported, the slot keeps what it held). The old content
-// is not freed.
-void* AttachContent(ztModelNodeD* model, void* content, int contentType, int kind, ztModelCallbackD render);
+// Frees the six arrays that meshes and strips both own, in the order texture coordinates,
+// colours, vertex normals, positions, faces, face normals, and clears each pointer.
+template <class Record>
+void FreeTriangleArrays(Record* r) {
+  const auto freeAndClear = [](auto*& array) {
+    ztFree(array);
+    array = nullptr;
+  };
+  freeAndClear(r->texCoords);
+  freeAndClear(r->colours);
+  freeAndClear(r->vertexNormals);
+  freeAndClear(r->vertices);
+  freeAndClear(r->faces);
+  freeAndClear(r->faceNormals);
+}
 
 // ---- Normal and conversion parameters -----------------------------------------------------
 
@@ -243,8 +249,6 @@ void TriangleStripRealScale(ztTriangleStripD* strip, const ztVector3D* factors);
 
 // ---- Triangle strips (type 100300) --------------------------------------------------------
 
-// Attaches a strip (a new one when null) to a model node as kind 300; null for a null model.
-ztTriangleStripD* AttachTriangleStrip(ztModelNodeD* model, ztTriangleStripD* strip);
 // Type defaults of a strip after zero-fill and header.
 void TriangleStripDefaults(void* rec);
 // Frees a strip's six arrays.
@@ -252,8 +256,6 @@ void TriangleStripRelease(void* rec);
 
 // ---- Patch models (type 100500) -----------------------------------------------------------
 
-// Attaches a patch model (a new one when null) to a model node as kind 700; null for a null model.
-ztPatchModelD* AttachPatchModel(ztModelNodeD* model, ztPatchModelD* patches);
 // Frees a patch mesh's five arrays, then the mesh; null is ignored.
 void DestroyPatchMesh(ztPatchMeshD* mesh);
 // Frees a Bezier patch set's four arrays, then the set; null is ignored.

@@ -1,8 +1,10 @@
 // patch_model.cpp - the Bezier patch model (model kind 700): a patch mesh, a set of bicubic
 // patches and optional converted triangle forms, all owned by the record. Holds the record's
-// defaults and destructor, the destructors of its sub-records and its attach function, which
-// linking a patch model to a model node calls.
+// defaults and destructor, the destructors of its sub-records and the kind's entry of the
+// model-kind table, empty but for attaching and releasing until patches are built.
 #include "geometry/geometry.h"
+
+#include "core/model_kinds.h"
 
 namespace {
 
@@ -12,12 +14,6 @@ constexpr int kPatchModelReservedInitial = 2;
 }  // namespace
 
 namespace orvex {
-
-// Attaches a patch model to a model node as kind 700; a new record when none is given.
-ztPatchModelD* AttachPatchModel(ztModelNodeD* model, ztPatchModelD* patches) {
-  return static_cast<ztPatchModelD*>(
-      AttachContent(model, patches, ZT_TYPE_PATCH_MODEL, ZT_MODEL_PATCH, DoNothingRender));
-}
 
 // The five arrays, then the mesh.
 void DestroyPatchMesh(ztPatchMeshD* mesh) {
@@ -64,5 +60,9 @@ void PatchModelRelease(void* rec) {
   ztFree(p->reservedData);
   p->reservedData = nullptr;
 }
+
+// Kind 700: attached and released; drawing, bounding and the other operations are not built.
+extern const ModelKindEntry kPatchKind = {
+    .kind = ZT_MODEL_PATCH, .contentType = ZT_TYPE_PATCH_MODEL, .ownsContent = true, .render = DoNothingRender};
 
 }  // namespace orvex

@@ -5,7 +5,7 @@
 // the model, so a refused or failed call leaves the model as it was.
 #include "geometry/geometry.h"
 
-#include "scene/scene.h"
+#include "core/model_kinds.h"
 
 #include <bit>
 #include <climits>
@@ -135,7 +135,7 @@ int FailBuild(ztTrianglesIndepD* r) {
 int AttachRecord(ztModelNodeD* model, ztTrianglesIndepD* r) {
   int oldKind = model->modelKind;
   void* oldContent = model->content;
-  orvex::AttachTrianglesIndep(model, r);
+  orvex::AttachModelContent(model, r, ZT_MODEL_TRIANGLES_INDEP);
   if (oldContent != r) orvex::ReleaseModelContent(oldKind, oldContent);
   return ZT_OK;
 }

@@ -1,35 +1,27 @@
 // triangle_strip.cpp - the triangle strip (model kind 300): vertices in strip order, face i
-// is (i, i + 1, i + 2). Holds the record's defaults and destructor and its attach function,
-// which linking a strip to a model node calls.
+// is (i, i + 1, i + 2). Holds the record's defaults and destructor and the kind's entry of
+// the model-kind table: nothing draws strips yet, and their normals and rotation are not built.
 #include "geometry/geometry.h"
 
-namespace orvex {
+#include "core/model_kinds.h"
 
-// Attaches a strip to a model node as kind 300; a new strip when none is given.
-ztTriangleStripD* AttachTriangleStrip(ztModelNodeD* model, ztTriangleStripD* strip) {
-  return static_cast<ztTriangleStripD*>(
-      AttachContent(model, strip, ZT_TYPE_TRIANGLE_STRIP, ZT_MODEL_TRIANGLE_STRIP, DoNothingRender));
-}
+namespace orvex {
 
 // A fresh strip: empty, default normal parameters.
 void TriangleStripDefaults(void* rec) { InitNormalParams(&static_cast<ztTriangleStripD*>(rec)->normalParams); }
 
-// The arrays in the order texture coordinates, colours, vertex normals, positions, faces,
-// face normals.
-void TriangleStripRelease(void* rec) {
-  ztTriangleStripD* strip = static_cast<ztTriangleStripD*>(rec);
-  ztFree(strip->texCoords);
-  strip->texCoords = nullptr;
-  ztFree(strip->colours);
-  strip->colours = nullptr;
-  ztFree(strip->vertexNormals);
-  strip->vertexNormals = nullptr;
-  ztFree(strip->vertices);
-  strip->vertices = nullptr;
-  ztFree(strip->faces);
-  strip->faces = nullptr;
-  ztFree(strip->faceNormals);
-  strip->faceNormals = nullptr;
-}
+// The six arrays.
+void TriangleStripRelease(void* rec) { FreeTriangleArrays(static_cast<ztTriangleStripD*>(rec)); }
+
+// ---- Model kind -------------------------------------------------------------------------
+
+// Kind 300: bounded, moved and scaled like a mesh; drawn by nothing until strips are built.
+extern const ModelKindEntry kTriangleStripKind = {.kind = ZT_MODEL_TRIANGLE_STRIP,
+                                                  .contentType = ZT_TYPE_TRIANGLE_STRIP,
+                                                  .ownsContent = true,
+                                                  .render = DoNothingRender,
+                                                  .bounds = BoundsOf<ztTriangleStripD, TriangleStripBounds>,
+                                                  .move = VectorOp<ztTriangleStripD, TriangleStripRealMove>,
+                                                  .scale = VectorOp<ztTriangleStripD, TriangleStripRealScale>};
 
 }  // namespace orvex

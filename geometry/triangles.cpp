@@ -1,31 +1,18 @@
 // triangles.cpp - the indexed triangle mesh (model kind 100): its record defaults and
-// destructor, the geometry slot shared by every attach function, the normal parameters that
-// every triangle record embeds, the mesh's face and vertex normals, and its leaves of the
-// hierarchy operations (bounding, real move and scale; real rotate does nothing for meshes),
-// and the render callback that draws a mesh as its bounding box until the mesh renderer
-// exists. The mesh's buffer objects are released through the core, which skips the GL call when no
+// destructor, the normal parameters that every triangle record embeds, the mesh's face and
+// vertex normals, and its leaves of the hierarchy operations (bounding, real move and scale;
+// real rotate does nothing for meshes), the render callback that draws a mesh as its bounding
+// box until the mesh renderer exists, and the kind's entry of the model-kind table. The
+// mesh's buffer objects are released through the core, which skips the GL call when no
 // context is current. Faces with an index at or beyond vertexCount are skipped (geometry.h).
 #include "geometry/geometry.h"
 
+#include "core/model_kinds.h"
 #include "render/render.h"
 
 namespace orvex {
 
-// ---- Geometry slot and normal parameters --------------------------------------------------
-
-// Fills a model's geometry slot, with a fresh record when no content is given.
-void* AttachContent(ztModelNodeD* model, void* content, int contentType, int kind, ztModelCallbackD render) {
-  if (model == nullptr) return nullptr;
-  if (content == nullptr) content = ztNew(contentType);
-  if (content == nullptr) {
-    ztReturnError(ZT_ERR_ALLOC);
-    return nullptr;  // the slot keeps what it held
-  }
-  model->modelKind = kind;
-  model->content = content;
-  model->render = render;
-  return content;
-}
+// ---- Normal parameters --------------------------------------------------------------------
 
 // Normal-parameter defaults.
 void InitNormalParams(ztNormalParamsD* p) {
@@ -55,8 +42,7 @@ static void DeleteBuffer(unsigned* name) {
 }
 
 // Buffer objects in the order vertex, normal, texture-coordinate, colour, index; then the
-// arrays in the order texture coordinates, colours, vertex normals, positions, faces, face
-// normals.
+// six arrays.
 void TrianglesRelease(void* rec) {
   ztTrianglesD* mesh = static_cast<ztTrianglesD*>(rec);
   DeleteBuffer(&mesh->vertexBuffer);
@@ -64,18 +50,7 @@ void TrianglesRelease(void* rec) {
   DeleteBuffer(&mesh->texCoordBuffer);
   DeleteBuffer(&mesh->colourBuffer);
   DeleteBuffer(&mesh->indexBuffer);
-  ztFree(mesh->texCoords);
-  mesh->texCoords = nullptr;
-  ztFree(mesh->colours);
-  mesh->colours = nullptr;
-  ztFree(mesh->vertexNormals);
-  mesh->vertexNormals = nullptr;
-  ztFree(mesh->vertices);
-  mesh->vertices = nullptr;
-  ztFree(mesh->faces);
-  mesh->faces = nullptr;
-  ztFree(mesh->faceNormals);
-  mesh->faceNormals = nullptr;
+  FreeTriangleArrays(mesh);
 }
 
 // ---- Normals ------------------------------------------------------------------------------
@@ -169,19 +144,25 @@ void TrianglesBoxRender(ztModelNodeD* model, unsigned) {
 
 }  // namespace orvex
 
-// ---- Exported functions -------------------------------------------------------------------
+// ---- Model kind -------------------------------------------------------------------------
 
 namespace orvex {
 
-// Fills a model node's geometry slot with a mesh (a new one when null).
-ztTrianglesD* AttachTriangles(ztModelNodeD* model, ztTrianglesD* mesh) {
-  return static_cast<ztTrianglesD*>(
-      AttachContent(model, mesh, ZT_TYPE_TRIANGLES, ZT_MODEL_TRIANGLES, TrianglesBoxRender));
-}
+// Kind 100: drawn as its bounding box for now, counted by its material, not rotated.
+extern const ModelKindEntry kTrianglesKind = {.kind = ZT_MODEL_TRIANGLES,
+                                              .contentType = ZT_TYPE_TRIANGLES,
+                                              .ownsContent = true,
+                                              .render = TrianglesBoxRender,
+                                              .bounds = BoundsOf<ztTrianglesD, TrianglesBounds>,
+                                              .vertexNormals = ContentOp<ztTrianglesD, TrianglesVertexNormals>,
+                                              .move = VectorOp<ztTrianglesD, TrianglesRealMove>,
+                                              .scale = VectorOp<ztTrianglesD, TrianglesRealScale>};
 
 }  // namespace orvex
 
+// ---- Exported functions -------------------------------------------------------------------
+
 // Attaches a mesh to the model whose body this is; the host passes &model->body.
 ZT_API ztTrianglesD* ztAddTrianglesToModel(ztNodeBodyD* model, ztTrianglesD* mesh) {
-  return orvex::AttachTriangles(orvex::ModelOfBody(model), mesh);
+  return static_cast<ztTrianglesD*>(orvex::AttachModelContent(orvex::ModelOfBody(model), mesh, ZT_MODEL_TRIANGLES));
 }

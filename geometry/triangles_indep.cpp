@@ -1,13 +1,14 @@
 // triangles_indep.cpp - independent triangles (model kind 200): shared positions, faces that
 // carry their own normals, colours and texture coordinates, and the group faces that draw
 // them. Holds the record's defaults and destructor, the face-array and group-face helpers, the
-// attach function, the face normals and corner normals (plain averaging here, the crease-angle
+// kind's entry of the model-kind table, the face normals and corner normals (plain averaging here, the crease-angle
 // smoothing in normals.cpp), and the record's leaves of the hierarchy operations (bounding,
 // real move, scale and rotate). Group-face lists use the library's one intrusive list
 // discipline. Faces with an index at or beyond vertexCount are skipped (geometry.h).
 #include "geometry/geometry.h"
 
 #include "core/list.h"
+#include "core/model_kinds.h"
 
 #include <climits>
 
@@ -175,26 +176,54 @@ void TrianglesIndepRealRotate(ztTrianglesIndepD* r, const ztVector3D* angles) {
 
 // ---- Rendering ----------------------------------------------------------------------------
 // The immediate-mode renderer and the selection drawing live in render_indep.cpp
-// (TrianglesIndepRender, TrianglesIndepSelection); the attach function below installs the
-// renderer.
+// (TrianglesIndepRender, TrianglesIndepSelection); the kind's entry below hands them out.
+
+}  // namespace orvex
+
+// ---- Model kind -------------------------------------------------------------------------
+
+namespace {
+
+// Group faces: each takes its own material's transparent flag, else the model's, and keeps it
+// in its transparent field for the pass choice of the renderer.
+int CountGroupFaces(void* content, int materialFlag, void (*)(ztObjectNodeD*)) {
+  const ztTrianglesIndepD* r = static_cast<const ztTrianglesIndepD*>(content);
+  if (r == nullptr) return 0;
+  int sum = 0;
+  ztGroupFaceD* g = r->groups.first;
+  for (int i = 0; g != nullptr && i < r->groups.count; ++i, g = g->next) {
+    g->transparent = g->material != nullptr ? g->material->transparent : materialFlag;
+    sum = orvex::AddCount(sum, g->transparent);
+  }
+  return sum;
+}
+
+}  // namespace
+
+namespace orvex {
+
+// Kind 200: every operation, drawn group by group in the pass each group face chooses.
+extern const ModelKindEntry kTrianglesIndepKind = {.kind = ZT_MODEL_TRIANGLES_INDEP,
+                                                   .contentType = ZT_TYPE_TRIANGLES_INDEP,
+                                                   .ownsContent = true,
+                                                   .passPerItem = true,
+                                                   .render = TrianglesIndepRender,
+                                                   .selection = TrianglesIndepSelection,
+                                                   .bounds = BoundsOf<ztTrianglesIndepD, TrianglesIndepBounds>,
+                                                   .vertexNormals = ContentOp<ztTrianglesIndepD, TrianglesIndepCornerNormals>,
+                                                   .move = VectorOp<ztTrianglesIndepD, TrianglesIndepRealMove>,
+                                                   .scale = VectorOp<ztTrianglesIndepD, TrianglesIndepRealScale>,
+                                                   .rotate = VectorOp<ztTrianglesIndepD, TrianglesIndepRealRotate>,
+                                                   .countBlended = CountGroupFaces};
 
 }  // namespace orvex
 
 // ---- Exported functions -------------------------------------------------------------------
 
-namespace orvex {
-
-// Fills a model node's geometry slot with independent triangles (new ones when null).
-ztTrianglesIndepD* AttachTrianglesIndep(ztModelNodeD* model, ztTrianglesIndepD* triangles) {
-  return static_cast<ztTrianglesIndepD*>(AttachContent(model, triangles, ZT_TYPE_TRIANGLES_INDEP,
-                                                       ZT_MODEL_TRIANGLES_INDEP, TrianglesIndepRender));
-}
-
-}  // namespace orvex
-
 // Attaches independent triangles to the model whose body this is; the host passes &model->body.
 ZT_API ztTrianglesIndepD* ztAddTrianglesIndepToModel(ztNodeBodyD* model, ztTrianglesIndepD* triangles) {
-  return orvex::AttachTrianglesIndep(orvex::ModelOfBody(model), triangles);
+  return static_cast<ztTrianglesIndepD*>(
+      orvex::AttachModelContent(orvex::ModelOfBody(model), triangles, ZT_MODEL_TRIANGLES_INDEP));
 }
 
 // A zeroed group face with a zeroed index array of n entries.

@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 
+#include "effects/effects.h"
 #include "view/view.h"
 
 namespace {
@@ -50,8 +51,8 @@ void RenderViewPort(ztZentraControlerD* c, ztEngineD* engine, ztViewPortD* v, un
     orvex::DrawXGroundList(&v->background);
     if (v->kind == ZT_VIEWPORT_3D && engine->world != nullptr) {
       Render3D(c, engine->world, v, flags);
-    } else if (v->kind == ZT_VIEWPORT_2D && v->content2D != nullptr) {
-      orvex::DrawViewPort2D(engine, v);
+    } else if (v->kind == ZT_VIEWPORT_2D && v->content2D != nullptr && orvex::kOverlayDrawing.viewPort2D != nullptr) {
+      orvex::kOverlayDrawing.viewPort2D(engine, v);
     }
     orvex::DrawXGroundList(&v->foreground);
   }
@@ -74,7 +75,7 @@ namespace orvex {
 void RenderWorld(ztWorldD* w, ztViewPortD* v, unsigned flags) {
   ztZentraControlerD* c = CurrentController();
   if (w == nullptr || c == nullptr) return;
-  if (w->diagnosticFlags != 0) DrawWorldDiagnostics(w, flags);
+  if (w->diagnosticFlags != 0 && kOverlayDrawing.worldDiagnostics != nullptr) kOverlayDrawing.worldDiagnostics(w, flags);
   if (v == nullptr) return;
   const GLfloat ambient[4] = {w->ambient.r, w->ambient.g, w->ambient.b, w->ambient.a};
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);

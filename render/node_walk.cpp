@@ -4,11 +4,13 @@
 // pass, subtrees without blended content are skipped.
 #include "render/render.h"
 
+#include "core/hierarchy_walk.h"
+#include "core/model_kinds.h"
 #include "view/view.h"
 
 namespace {
 
-int g_objectDepth = 0;  // object nodes being drawn, one inside the other
+orvex::HierarchyWalk g_walk;  // the drawing walk
 
 // True when a node body is to be drawn: visible and both draw flags set.
 bool Drawable(const ztNodeBodyD& body) { return body.visible != 0 && body.drawFlagA != 0 && body.drawFlagB != 0; }
@@ -18,7 +20,8 @@ bool BlendedPass(unsigned flags) { return (flags & ZT_RENDER_BLENDED_PASS) != 0;
 
 // True for the model kinds that choose per face or per particle which pass draws them.
 bool ChoosesOwnPass(int kind) {
-  return kind == ZT_MODEL_TRIANGLES_INDEP || kind == ZT_MODEL_PARTICLES || kind == ZT_MODEL_HOST;
+  const orvex::ModelKindEntry* entry = orvex::FindModelKind(kind);
+  return entry != nullptr && entry->passPerItem;
 }
 
 // Lights of frame 1, the placement, the fog and the lights of frame 2 of a node.
@@ -64,21 +67,18 @@ void RenderObject(ztZentraControlerD* c, ztObjectNodeD* o, unsigned flags) {
   if (BlendedPass(flags) && o->transparentCount < 1) return;
   // Objects linked into a cycle (directly or through a particle system's attached objects)
   // would otherwise be drawn without end.
-  const orvex::NodeDepthLevel level(g_objectDepth);
-  if (!level.Entered()) return;
-  ztMaterialD* m0 = c->currentMaterial;
-  if (Drawable(o->body)) {
-    EnterNode(o->body, o->fog);
-    c->currentMaterial = o->body.material != nullptr ? o->body.material : m0;
-    ztObjectNodeD* child = o->objects.first;
-    for (int i = 0; child != nullptr && i < o->objects.count; ++i, child = child->next) {
-      RenderObject(c, child, flags);
+  g_walk.Enter([&] {
+    ztMaterialD* m0 = c->currentMaterial;
+    if (Drawable(o->body)) {
+      EnterNode(o->body, o->fog);
+      c->currentMaterial = o->body.material != nullptr ? o->body.material : m0;
+      orvex::ForEachChild(
+          o, [&](ztObjectNodeD* child) { RenderObject(c, child, flags); },
+          [&](ztModelNodeD* model) { RenderModel(c, model, flags); });
+      LeaveNode(o->body, o->fog);
     }
-    ztModelNodeD* model = o->models.first;
-    for (int i = 0; model != nullptr && i < o->models.count; ++i, model = model->next) RenderModel(c, model, flags);
-    LeaveNode(o->body, o->fog);
-  }
-  c->currentMaterial = m0;
+    c->currentMaterial = m0;
+  });
 }
 
 }  // namespace
@@ -94,8 +94,7 @@ ZT_API void ztRenderSceneNode(ztSceneNodeD* s, unsigned flags) {
   if (Drawable(s->body)) {
     EnterNode(s->body, s->fog);
     if (s->body.material != nullptr) c->currentMaterial = s->body.material;
-    ztObjectNodeD* o = s->objects.first;
-    for (int i = 0; o != nullptr && i < s->objects.count; ++i, o = o->next) RenderObject(c, o, flags);
+    orvex::ForEachObject(s, [&](ztObjectNodeD* o) { RenderObject(c, o, flags); });
     LeaveNode(s->body, s->fog);
   }
   c->currentMaterial = m0;

@@ -1,7 +1,7 @@
 // render.h - internal interface of the rendering subsystem: pass-list helpers shared by the
 // material's destructor and the pass-list functions, fog around a subtree, the bounding-box
 // renderer the geometry renderers fall back on, the world drawing and counting walk of a 3D
-// viewport, and the points where drawing of other subsystems is reached.
+// viewport, and the entry points of the overlay drawing the frame reaches.
 #pragma once
 
 #include "core/core.h"
@@ -42,13 +42,18 @@ void CountWorld(ztWorldD* world, const ztViewPortD* viewport);
 // world lights, the camera's view placement, the world's placement and the viewport's scene.
 void RenderWorld(ztWorldD* world, ztViewPortD* viewport, unsigned flags);
 
-// ---- Drawing of other subsystems ----------------------------------------------------------
+// ---- Overlay drawing, not built yet -------------------------------------------------------
 
-// Draws the 2D content of a visible 2D viewport: its sprites, quad sprites and callbacks.
-void DrawViewPort2D(ztEngineD* engine, ztViewPortD* viewport);
-// Draws each animated ground of a viewport's ground list, in list order.
-void DrawXGroundList(ztXGroundListD* grounds);
-// Draws a world's diagnostic overlay for the current viewport (opaque pass only).
-void DrawWorldDiagnostics(ztWorldD* world, unsigned flags);
+// The drawing that the 2D overlay and the diagnostic overlay will provide. Not built yet:
+// both entry points are null, and the frame draws nothing in their place.
+struct OverlayDrawing {
+  // Draws the 2D content of a visible 2D viewport: its sprites, quad sprites and callbacks.
+  void (*viewPort2D)(ztEngineD* engine, ztViewPortD* viewport);
+  // Draws a world's diagnostic overlay for the current viewport (opaque pass only).
+  void (*worldDiagnostics)(ztWorldD* world, unsigned flags);
+};
+
+// The overlay's entry points, defined by the overlay (overlay/overlay_drawing.cpp).
+extern const OverlayDrawing kOverlayDrawing;
 
 }  // namespace orvex

@@ -4,55 +4,20 @@
 // group face's transparent field before the passes run.
 #include "render/render.h"
 
-#include <climits>
+#include "core/hierarchy_walk.h"
+#include "core/model_kinds.h"
 
 namespace {
 
-int g_objectDepth = 0;  // object nodes being counted, one inside the other
-
-// total + n, held within the int range: a count only tells whether blended content exists,
-// and counts summed over a cycle of links (or set by a host callback) must not overflow.
-int AddCount(int total, int n) {
-  const long long sum = static_cast<long long>(total) + n;
-  if (sum > INT_MAX) return INT_MAX;
-  if (sum < INT_MIN) return INT_MIN;
-  return static_cast<int>(sum);
-}
+orvex::HierarchyWalk g_walk;  // the counting walk
 
 // The transparent flag of a material; a missing material is opaque.
 int TransparentFlag(const ztMaterialD* m) { return m != nullptr ? m->transparent : 0; }
 
 void CountObject(ztZentraControlerD* c, ztObjectNodeD* o);
 
-// Group faces of independent triangles: each takes its own material's flag, else t.
-int CountGroupFaces(const ztTrianglesIndepD* content, int t) {
-  if (content == nullptr) return 0;
-  int sum = 0;
-  ztGroupFaceD* g = content->groups.first;
-  for (int i = 0; g != nullptr && i < content->groups.count; ++i, g = g->next) {
-    g->transparent = g->material != nullptr ? g->material->transparent : t;
-    sum = AddCount(sum, g->transparent);
-  }
-  return sum;
-}
-
-// A particle system: its attached objects when it draws them (1 for an empty slot), plus t.
-int CountParticles(ztZentraControlerD* c, const ztParticleSystemD* content, int t) {
-  if (content == nullptr) return 0;
-  int sum = 0;
-  if ((content->drawFlags & ZT_PARTICLE_DRAW_OBJECTS) != 0 && content->attachedCount > 0) {
-    for (int i = 0; i < content->attachedCount; ++i) {
-      ztObjectNodeD* instance = content->attachedObjects != nullptr ? content->attachedObjects[i] : nullptr;
-      if (instance == nullptr) {
-        sum = AddCount(sum, 1);
-        continue;
-      }
-      CountObject(c, instance);
-      sum = AddCount(sum, instance->transparentCount);
-    }
-  }
-  return AddCount(sum, t);
-}
+// The counting walk for an object node that model content draws itself.
+void CountContentObject(ztObjectNodeD* o) { CountObject(orvex::CurrentController(), o); }
 
 // Counts a model node by its kind, in its own material (or the current one).
 void CountModel(ztZentraControlerD* c, ztModelNodeD* n) {
@@ -60,19 +25,11 @@ void CountModel(ztZentraControlerD* c, ztModelNodeD* n) {
   ztMaterialD* m0 = c->currentMaterial;
   c->currentMaterial = n->body.material != nullptr ? n->body.material : m0;
   const int t = TransparentFlag(c->currentMaterial);
-  switch (n->modelKind) {
-    case ZT_MODEL_TRIANGLES_INDEP:
-      n->transparentCount = CountGroupFaces(static_cast<const ztTrianglesIndepD*>(n->content), t);
-      break;
-    case ZT_MODEL_PARTICLES:
-      n->transparentCount = CountParticles(c, static_cast<const ztParticleSystemD*>(n->content), t);
-      break;
-    case ZT_MODEL_HOST:
-      n->transparentCount = 1;
-      break;
-    default:
-      n->transparentCount = t;
-      break;
+  const orvex::ModelKindEntry* kind = orvex::FindModelKind(n->modelKind);
+  if (kind != nullptr && kind->countBlended != nullptr) {
+    n->transparentCount = kind->countBlended(n->content, t, CountContentObject);
+  } else {
+    n->transparentCount = t;
   }
   c->currentMaterial = m0;
 }
@@ -81,29 +38,29 @@ void CountModel(ztZentraControlerD* c, ztModelNodeD* n) {
 void CountObject(ztZentraControlerD* c, ztObjectNodeD* o) {
   o->transparentCount = 0;
   // A cycle of links would otherwise be counted without end.
-  const orvex::NodeDepthLevel level(g_objectDepth);
-  if (!level.Entered()) return;
-  ztMaterialD* m0 = c->currentMaterial;
-  c->currentMaterial = o->body.material != nullptr ? o->body.material : m0;
-  ztObjectNodeD* child = o->objects.first;
-  for (int i = 0; child != nullptr && i < o->objects.count; ++i, child = child->next) {
-    if (child->countCallback != nullptr) {
-      child->countCallback(child);
-    } else {
-      CountObject(c, child);
-    }
-    o->transparentCount = AddCount(o->transparentCount, child->transparentCount);
-  }
-  ztModelNodeD* n = o->models.first;
-  for (int i = 0; n != nullptr && i < o->models.count; ++i, n = n->next) {
-    if (n->countCallback != nullptr) {
-      n->countCallback(n);
-    } else {
-      CountModel(c, n);
-    }
-    o->transparentCount = AddCount(o->transparentCount, n->transparentCount);
-  }
-  c->currentMaterial = m0;
+  g_walk.Enter([&] {
+    ztMaterialD* m0 = c->currentMaterial;
+    c->currentMaterial = o->body.material != nullptr ? o->body.material : m0;
+    orvex::ForEachChild(
+        o,
+        [&](ztObjectNodeD* child) {
+          if (child->countCallback != nullptr) {
+            child->countCallback(child);
+          } else {
+            CountObject(c, child);
+          }
+          o->transparentCount = orvex::AddCount(o->transparentCount, child->transparentCount);
+        },
+        [&](ztModelNodeD* n) {
+          if (n->countCallback != nullptr) {
+            n->countCallback(n);
+          } else {
+            CountModel(c, n);
+          }
+          o->transparentCount = orvex::AddCount(o->transparentCount, n->transparentCount);
+        });
+    c->currentMaterial = m0;
+  });
 }
 
 // Counts a scene node: the sum of its objects' counts, in its material.
@@ -111,11 +68,10 @@ void CountScene(ztZentraControlerD* c, ztSceneNodeD* s) {
   s->transparentCount = 0;
   ztMaterialD* m0 = c->currentMaterial;
   if (s->body.material != nullptr) c->currentMaterial = s->body.material;
-  ztObjectNodeD* o = s->objects.first;
-  for (int i = 0; o != nullptr && i < s->objects.count; ++i, o = o->next) {
+  orvex::ForEachObject(s, [&](ztObjectNodeD* o) {
     CountObject(c, o);
-    s->transparentCount = AddCount(s->transparentCount, o->transparentCount);
-  }
+    s->transparentCount = orvex::AddCount(s->transparentCount, o->transparentCount);
+  });
   c->currentMaterial = m0;
 }
 

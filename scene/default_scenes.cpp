@@ -55,8 +55,8 @@ void* CreateNodeIn(ztEngineD* engine, int type) {
 // current instance's material when it is made; when the instance is not the current one that
 // material belongs to another database, which may be deleted first.
 void UseDefaultMaterialOf(ztEngineD* engine, ztWorldD* world) {
-  const ztResourceListD& materials = engine->database->lists[ztResourceListIndex(ZT_TYPE_MATERIAL)];
-  if (materials.count > 0) world->material = static_cast<ztMaterialD*>(materials.entries[0]);
+  ztMaterialD* material = orvex::DefaultMaterial(engine);
+  if (material != nullptr) world->material = material;
 }
 
 // Writes an opaque grey into a colour of four floats.
@@ -102,39 +102,32 @@ ztCameraD* CreateCamera(ztEngineD* engine, ztWorldD* world) {
   return camera;
 }
 
-// A material with one pass in the database; the pass keeps its defaults. Null on failure.
-ztMaterialD* CreateOnePassMaterial(ztEngineD* engine, ztOsrD** pass) {
-  ztMaterialD* material = static_cast<ztMaterialD*>(CreateNodeIn(engine, ZT_TYPE_MATERIAL));
-  if (material == nullptr) return nullptr;
-  *pass = static_cast<ztOsrD*>(ztNew(ZT_TYPE_OSR));
-  if (*pass == nullptr) return nullptr;  // the material stays in the database, without a pass
-  ztAddOsr(&material->passes, *pass);
-  return material;
-}
+// The colours, front flags and blend factors of a default material's one pass.
+struct DefaultPass {
+  float diffuse[4];
+  float specular[4];
+  unsigned frontFlags;
+  unsigned blendFactor;  // source and destination factor; 0 keeps blending off
+};
 
 // The first material: blue, no specular, drawn two-sided and added onto what lies behind.
-ztMaterialD* CreateFirstMaterial(ztEngineD* engine) {
-  ztOsrD* pass = nullptr;
-  ztMaterialD* material = CreateOnePassMaterial(engine, &pass);
-  if (pass == nullptr) return material;
-  const float diffuse[4] = {0.3f, 0.3f, 1.0f, 1.0f};
-  const float specular[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-  std::memcpy(pass->colors.diffuse, diffuse, sizeof diffuse);
-  std::memcpy(pass->colors.specular, specular, sizeof specular);
-  pass->frontFlags = kBlueFrontFlags;
-  pass->blend.sourceFactor = kGLOne;
-  pass->blend.destinationFactor = kGLOne;
-  return material;
-}
+constexpr DefaultPass kBluePass = {{0.3f, 0.3f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, kBlueFrontFlags, kGLOne};
+// The second material: white diffuse and specular, a new pass's flags, no blending.
+constexpr DefaultPass kWhitePass = {{1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, kDefaultFrontFlags, 0u};
 
-// The second material: white diffuse and specular.
-ztMaterialD* CreateSecondMaterial(ztEngineD* engine) {
-  ztOsrD* pass = nullptr;
-  ztMaterialD* material = CreateOnePassMaterial(engine, &pass);
+// A material in the database with one pass set up as given; null when the material cannot be
+// made. When the pass cannot be made the material stays in the database without one.
+ztMaterialD* CreateDefaultMaterial(ztEngineD* engine, const DefaultPass& look) {
+  ztMaterialD* material = static_cast<ztMaterialD*>(CreateNodeIn(engine, ZT_TYPE_MATERIAL));
+  if (material == nullptr) return nullptr;
+  ztOsrD* pass = static_cast<ztOsrD*>(ztNew(ZT_TYPE_OSR));
   if (pass == nullptr) return material;
-  const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-  std::memcpy(pass->colors.diffuse, white, sizeof white);
-  std::memcpy(pass->colors.specular, white, sizeof white);
+  ztAddOsr(&material->passes, pass);
+  std::memcpy(pass->colors.diffuse, look.diffuse, sizeof look.diffuse);
+  std::memcpy(pass->colors.specular, look.specular, sizeof look.specular);
+  pass->frontFlags = look.frontFlags;
+  pass->blend.sourceFactor = look.blendFactor;
+  pass->blend.destinationFactor = look.blendFactor;
   return material;
 }
 
@@ -266,8 +259,8 @@ ZT_API int ztCreateDefaultScene3D(ztEngineD* engine, int n, float spacing, int f
   ztObjectNodeD* object = static_cast<ztObjectNodeD*>(CreateNodeIn(engine, ZT_TYPE_OBJECT_NODE));
   if (object == nullptr) return ztReturnError(ZT_ERR_ALLOC);
   if (scene != nullptr) ztLinkNodes(scene, object);
-  ztMaterialD* first = CreateFirstMaterial(engine);
-  ztMaterialD* second = CreateSecondMaterial(engine);
+  ztMaterialD* first = CreateDefaultMaterial(engine, kBluePass);
+  ztMaterialD* second = CreateDefaultMaterial(engine, kWhitePass);
   if (r != nullptr) {
     r->object = object;
     r->firstMaterial = first;

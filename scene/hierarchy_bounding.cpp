@@ -3,11 +3,10 @@
 // applied) and the origin, and its centre the mean of the children's centres; a model's box
 // comes from its kind's leaf. Upward, a node's new box is merged into its ancestors' boxes,
 // which can therefore only grow until the world is recomputed.
-#include "scene/hierarchy_kinds.h"
 #include "scene/scene.h"
 
-#include "core/list.h"
-#include "core/node_depth.h"
+#include "core/hierarchy_walk.h"
+#include "core/model_kinds.h"
 
 #include <cmath>
 
@@ -15,7 +14,7 @@ namespace {
 
 constexpr float kHalf = 0.5f;  // half of a box's diagonal gives the sphere
 
-int g_objectDepth = 0;  // object nodes being walked downwards, one inside the other
+orvex::HierarchyWalk g_walk;  // the downward walks of bounds and spheres
 
 // ---- Centres ------------------------------------------------------------------------------
 
@@ -44,8 +43,7 @@ void MeanObjectCentre(ztObjectNodeD* o) {
     AddCentre(&sum, &child->body.bounds);
     ++count;
   };
-  orvex::ListForEach(o->objects, &ztObjectNodeD::next, add);
-  orvex::ListForEach(o->models, &ztModelNodeD::next, add);
+  orvex::ForEachChild(o, add, add);
   if (count < 1) return;
   DivideCentre(&sum, count);
   o->body.bounds.center = sum.center;
@@ -55,7 +53,7 @@ void MeanObjectCentre(ztObjectNodeD* o) {
 void MeanSceneCentre(ztSceneNodeD* s) {
   ztBoundsD sum{};
   int count = 0;
-  orvex::ListForEach(s->objects, &ztObjectNodeD::next, [&](ztObjectNodeD* o) {
+  orvex::ForEachObject(s, [&](ztObjectNodeD* o) {
     AddCentre(&sum, &o->body.bounds);
     ++count;
   });
@@ -68,7 +66,7 @@ void MeanSceneCentre(ztSceneNodeD* s) {
 void MeanWorldCentre(ztWorldD* w) {
   ztBoundsD sum{};
   int count = 0;
-  orvex::ListForEach(w->scenes, &ztSceneNodeD::next, [&](ztSceneNodeD* s) {
+  orvex::ForEachScene(w, [&](ztSceneNodeD* s) {
     AddCentre(&sum, &s->body.bounds);
     ++count;
   });
@@ -81,7 +79,7 @@ void MeanWorldCentre(ztWorldD* w) {
 
 // A model's box from its kind's leaf; kinds without one keep the old values.
 void ModelBounds(ztModelNodeD* m) {
-  const orvex::ModelKindOps* ops = orvex::FindModelKindOps(m->modelKind);
+  const orvex::ModelKindEntry* ops = orvex::FindModelKind(m->modelKind);
   if (ops != nullptr && ops->bounds != nullptr && m->content != nullptr) ops->bounds(m->content, &m->body.bounds);
 }
 
@@ -94,20 +92,22 @@ void MergeChild(ztBoundsD* parent, const ztBoundsD* child, int* count) {
 
 // An object's box from its child objects (their subtrees first) and its models.
 void ObjectSubtreeBounds(ztObjectNodeD* o) {
-  const orvex::NodeDepthLevel level(g_objectDepth);
-  if (!level.Entered()) return;
-  ztBoundsD* b = &o->body.bounds;
-  orvex::ResetBounds(b);
-  int count = 0;
-  orvex::ListForEach(o->objects, &ztObjectNodeD::next, [&](ztObjectNodeD* c) {
-    ObjectSubtreeBounds(c);
-    MergeChild(b, &c->body.bounds, &count);
+  g_walk.Enter([&] {
+    ztBoundsD* b = &o->body.bounds;
+    orvex::ResetBounds(b);
+    int count = 0;
+    orvex::ForEachChild(
+        o,
+        [&](ztObjectNodeD* c) {
+          ObjectSubtreeBounds(c);
+          MergeChild(b, &c->body.bounds, &count);
+        },
+        [&](ztModelNodeD* m) {
+          ModelBounds(m);
+          MergeChild(b, &m->body.bounds, &count);
+        });
+    DivideCentre(b, count);
   });
-  orvex::ListForEach(o->models, &ztModelNodeD::next, [&](ztModelNodeD* m) {
-    ModelBounds(m);
-    MergeChild(b, &m->body.bounds, &count);
-  });
-  DivideCentre(b, count);
 }
 
 // A scene's box from its objects' subtrees.
@@ -115,7 +115,7 @@ void SceneSubtreeBounds(ztSceneNodeD* s) {
   ztBoundsD* b = &s->body.bounds;
   orvex::ResetBounds(b);
   int count = 0;
-  orvex::ListForEach(s->objects, &ztObjectNodeD::next, [&](ztObjectNodeD* o) {
+  orvex::ForEachObject(s, [&](ztObjectNodeD* o) {
     ObjectSubtreeBounds(o);
     MergeChild(b, &o->body.bounds, &count);
   });
@@ -126,7 +126,7 @@ void SceneSubtreeBounds(ztSceneNodeD* s) {
 void WorldBounds(ztWorldD* w) {
   orvex::ResetBounds(&w->bounds);
   int count = 0;
-  orvex::ListForEach(w->scenes, &ztSceneNodeD::next, [&](ztSceneNodeD* s) {
+  orvex::ForEachScene(w, [&](ztSceneNodeD* s) {
     SceneSubtreeBounds(s);
     MergeChild(&w->bounds, &s->body.bounds, &count);
   });
@@ -137,17 +137,16 @@ void WorldBounds(ztWorldD* w) {
 
 // Spheres of an object's child objects, its models, then its own.
 void ObjectSubtreeSpheres(ztObjectNodeD* o) {
-  const orvex::NodeDepthLevel level(g_objectDepth);
-  if (!level.Entered()) return;
-  orvex::ListForEach(o->objects, &ztObjectNodeD::next, ObjectSubtreeSpheres);
-  orvex::ListForEach(o->models, &ztModelNodeD::next,
-                     [](ztModelNodeD* m) { orvex::SphereFromBounds(&m->body.sphere, &m->body.bounds); });
-  orvex::SphereFromBounds(&o->body.sphere, &o->body.bounds);
+  g_walk.Enter([&] {
+    orvex::ForEachChild(o, ObjectSubtreeSpheres,
+                        [](ztModelNodeD* m) { orvex::SphereFromBounds(&m->body.sphere, &m->body.bounds); });
+    orvex::SphereFromBounds(&o->body.sphere, &o->body.bounds);
+  });
 }
 
 // Spheres of a scene's objects' subtrees, then its own.
 void SceneSubtreeSpheres(ztSceneNodeD* s) {
-  orvex::ListForEach(s->objects, &ztObjectNodeD::next, ObjectSubtreeSpheres);
+  orvex::ForEachObject(s, ObjectSubtreeSpheres);
   orvex::SphereFromBounds(&s->body.sphere, &s->body.bounds);
 }
 
@@ -237,7 +236,7 @@ ZT_API void ztComputeBoundingWorld(ztWorldD* w, unsigned flags) {
   if (w == nullptr) return;
   if ((flags & ZT_BOUNDING_BOUNDS) != 0) WorldBounds(w);
   if ((flags & ZT_BOUNDING_SPHERES) != 0) {
-    orvex::ListForEach(w->scenes, &ztSceneNodeD::next, SceneSubtreeSpheres);
+    orvex::ForEachScene(w, SceneSubtreeSpheres);
     orvex::SphereFromBounds(&w->sphere, &w->bounds);
   }
 }

@@ -3,11 +3,10 @@
 // ObjectNode forms walk down (world: scenes; scene: objects; object: child objects, then
 // models; every list in order) and hand each model to the leaf of its kind. Transforms,
 // bounds and the buffers-stale flag are left as they are.
-#include "scene/hierarchy_kinds.h"
 #include "scene/scene.h"
 
-#include "core/list.h"
-#include "core/node_depth.h"
+#include "core/hierarchy_walk.h"
+#include "core/model_kinds.h"
 
 namespace {
 
@@ -16,55 +15,43 @@ using ModelVisit = void (*)(ztModelNodeD* m, const ztVector3D* v);
 
 // ---- Walks --------------------------------------------------------------------------------
 
-int g_objectDepth = 0;  // object nodes being walked, one inside the other
+orvex::HierarchyWalk g_walk;  // the models under a node, children's subtrees first
 
-// Visits every model under an object: child objects' subtrees first, then its own models.
-void WalkObject(ztObjectNodeD* o, ModelVisit visit, const ztVector3D* v) {
-  const orvex::NodeDepthLevel level(g_objectDepth);
-  if (!level.Entered()) return;
-  orvex::ListForEach(o->objects, &ztObjectNodeD::next, [&](ztObjectNodeD* c) { WalkObject(c, visit, v); });
-  orvex::ListForEach(o->models, &ztModelNodeD::next, [&](ztModelNodeD* m) { visit(m, v); });
-}
-
-// Visits every model under a scene.
-void WalkScene(ztSceneNodeD* s, ModelVisit visit, const ztVector3D* v) {
-  orvex::ListForEach(s->objects, &ztObjectNodeD::next, [&](ztObjectNodeD* o) { WalkObject(o, visit, v); });
-}
-
-// Visits every model under a world.
-void WalkWorld(ztWorldD* w, ModelVisit visit, const ztVector3D* v) {
-  orvex::ListForEach(w->scenes, &ztSceneNodeD::next, [&](ztSceneNodeD* s) { WalkScene(s, visit, v); });
+// Visits every model under a world, a scene or an object with its vector argument.
+template <class Node>
+void Walk(Node* node, ModelVisit visit, const ztVector3D* v) {
+  g_walk.Models(node, [&](ztModelNodeD* m) { visit(m, v); });
 }
 
 // ---- Model leaves -------------------------------------------------------------------------
 
 // The kind's entry when the model has content to work on.
-const orvex::ModelKindOps* OpsOf(const ztModelNodeD* m) {
+const orvex::ModelKindEntry* OpsOf(const ztModelNodeD* m) {
   if (m->content == nullptr) return nullptr;
-  return orvex::FindModelKindOps(m->modelKind);
+  return orvex::FindModelKind(m->modelKind);
 }
 
 // Vertex normals of one model.
 void NormalsLeaf(ztModelNodeD* m, const ztVector3D*) {
-  const orvex::ModelKindOps* ops = OpsOf(m);
+  const orvex::ModelKindEntry* ops = OpsOf(m);
   if (ops != nullptr && ops->vertexNormals != nullptr) ops->vertexNormals(m->content);
 }
 
 // Real move of one model.
 void MoveLeaf(ztModelNodeD* m, const ztVector3D* offset) {
-  const orvex::ModelKindOps* ops = OpsOf(m);
+  const orvex::ModelKindEntry* ops = OpsOf(m);
   if (ops != nullptr && ops->move != nullptr) ops->move(m->content, offset);
 }
 
 // Real scale of one model.
 void ScaleLeaf(ztModelNodeD* m, const ztVector3D* factors) {
-  const orvex::ModelKindOps* ops = OpsOf(m);
+  const orvex::ModelKindEntry* ops = OpsOf(m);
   if (ops != nullptr && ops->scale != nullptr) ops->scale(m->content, factors);
 }
 
 // Real rotate of one model.
 void RotateLeaf(ztModelNodeD* m, const ztVector3D* angles) {
-  const orvex::ModelKindOps* ops = OpsOf(m);
+  const orvex::ModelKindEntry* ops = OpsOf(m);
   if (ops != nullptr && ops->rotate != nullptr) ops->rotate(m->content, angles);
 }
 
@@ -80,7 +67,7 @@ namespace orvex {
 // The scene step of the world's real scale.
 void RealScaleSceneNode(ztSceneNodeD* scene, const ztVector3D* factors) {
   if (scene == nullptr || factors == nullptr) return;
-  WalkScene(scene, ScaleLeaf, factors);
+  Walk(scene, ScaleLeaf, factors);
 }
 
 }  // namespace orvex
@@ -89,17 +76,17 @@ void RealScaleSceneNode(ztSceneNodeD* scene, const ztVector3D* factors) {
 
 // Every model under a world.
 ZT_API void ztComputeVertexNormalWorld(ztWorldD* w) {
-  if (w != nullptr) WalkWorld(w, NormalsLeaf, nullptr);
+  if (w != nullptr) Walk(w, NormalsLeaf, nullptr);
 }
 
 // Every model under a scene node.
 ZT_API void ztComputeVertexNormalSceneNode(ztSceneNodeD* s) {
-  if (s != nullptr) WalkScene(s, NormalsLeaf, nullptr);
+  if (s != nullptr) Walk(s, NormalsLeaf, nullptr);
 }
 
 // Every model under an object node.
 ZT_API void ztComputeVertexNormalObjectNode(ztObjectNodeD* o) {
-  if (o != nullptr) WalkObject(o, NormalsLeaf, nullptr);
+  if (o != nullptr) Walk(o, NormalsLeaf, nullptr);
 }
 
 // One model, by its kind.
@@ -111,17 +98,17 @@ ZT_API void ztComputeVertexNormalModelNode(ztModelNodeD* m) {
 
 // Every position under a world.
 ZT_API void ztRealMoveWorld(ztWorldD* w, const ztVector3D* offset) {
-  if (w != nullptr && offset != nullptr) WalkWorld(w, MoveLeaf, offset);
+  if (w != nullptr && offset != nullptr) Walk(w, MoveLeaf, offset);
 }
 
 // Every position under a scene node.
 ZT_API void ztRealMoveSceneNode(ztSceneNodeD* s, const ztVector3D* offset) {
-  if (s != nullptr && offset != nullptr) WalkScene(s, MoveLeaf, offset);
+  if (s != nullptr && offset != nullptr) Walk(s, MoveLeaf, offset);
 }
 
 // Every position under an object node.
 ZT_API void ztRealMoveObjectNode(ztObjectNodeD* o, const ztVector3D* offset) {
-  if (o != nullptr && offset != nullptr) WalkObject(o, MoveLeaf, offset);
+  if (o != nullptr && offset != nullptr) Walk(o, MoveLeaf, offset);
 }
 
 // Every position of a model.
@@ -134,12 +121,12 @@ ZT_API void ztRealMoveModelNode(ztModelNodeD* m, const ztVector3D* offset) {
 // Every position under a world, scene by scene.
 ZT_API void ztRealScaleWorld(ztWorldD* w, const ztVector3D* factors) {
   if (w == nullptr || factors == nullptr) return;
-  orvex::ListForEach(w->scenes, &ztSceneNodeD::next, [&](ztSceneNodeD* s) { orvex::RealScaleSceneNode(s, factors); });
+  orvex::ForEachScene(w, [&](ztSceneNodeD* s) { orvex::RealScaleSceneNode(s, factors); });
 }
 
 // Every position under an object node.
 ZT_API void ztRealScaleObjectNode(ztObjectNodeD* o, const ztVector3D* factors) {
-  if (o != nullptr && factors != nullptr) WalkObject(o, ScaleLeaf, factors);
+  if (o != nullptr && factors != nullptr) Walk(o, ScaleLeaf, factors);
 }
 
 // Every position of a model.
@@ -151,17 +138,17 @@ ZT_API void ztRealScaleModelNode(ztModelNodeD* m, const ztVector3D* factors) {
 
 // The geometry under a world.
 ZT_API void ztRealRotateWorld(ztWorldD* w, const ztVector3D* angles) {
-  if (w != nullptr && angles != nullptr) WalkWorld(w, RotateLeaf, angles);
+  if (w != nullptr && angles != nullptr) Walk(w, RotateLeaf, angles);
 }
 
 // The geometry under a scene node.
 ZT_API void ztRealRotateSceneNode(ztSceneNodeD* s, const ztVector3D* angles) {
-  if (s != nullptr && angles != nullptr) WalkScene(s, RotateLeaf, angles);
+  if (s != nullptr && angles != nullptr) Walk(s, RotateLeaf, angles);
 }
 
 // The geometry under an object node.
 ZT_API void ztRealRotateObjectNode(ztObjectNodeD* o, const ztVector3D* angles) {
-  if (o != nullptr && angles != nullptr) WalkObject(o, RotateLeaf, angles);
+  if (o != nullptr && angles != nullptr) Walk(o, RotateLeaf, angles);
 }
 
 // The geometry of a model.

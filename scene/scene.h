@@ -1,7 +1,6 @@
 // scene.h - internal interface of the scene graph: the bounds and sphere arithmetic that the
 // hierarchy operations, the camera placement and the diagnostic drawings share, the scene
-// variant of real scale that the world one walks through, and the release of a model's
-// content by its kind.
+// variant of real scale that the world one walks through.
 #pragma once
 
 #include "core/core.h"
@@ -22,8 +21,5 @@ void SphereFromBounds(ztSphereD* sphere, const ztBoundsD* bounds);
 
 // Multiplies every position below a scene node by the factors; nothing for null arguments.
 void RealScaleSceneNode(ztSceneNodeD* scene, const ztVector3D* factors);
-// Deletes content by the record type that its model kind owns, as a model's destructor does;
-// kinds that own nothing (1100, 1300, host content, ...) and null content are left alone.
-void ReleaseModelContent(int kind, void* content);
 
 }  // namespace orvex

@@ -1,7 +1,7 @@
 // scene_types.cpp - type table of the scene nodes: worlds, scene, object and model nodes and
 // the bounds element. Destructors release what a node owns; children stay in the database.
 #include "core/core.h"
-#include "scene/scene.h"
+#include "core/model_kinds.h"
 
 namespace {
 
@@ -21,10 +21,7 @@ void BodyDefaults(ztNodeBodyD* b) {
 void WorldDefaults(void* rec) {
   ztWorldD* w = static_cast<ztWorldD*>(rec);
   w->ambient.a = 1.0f;
-  ztEngineD* engine = orvex::CurrentEngine();
-  if (engine != nullptr && engine->database != nullptr && engine->database->lists[0].count > 0) {
-    w->material = static_cast<ztMaterialD*>(engine->database->lists[0].entries[0]);
-  }
+  w->material = orvex::DefaultMaterial(orvex::CurrentEngine());
 }
 
 // Scene node defaults.

@@ -1,6 +1,7 @@
 // Attach functions: the geometry slot of a model node (kind, content, render callback), new
 // content for a null record, null model bodies, and allocation failure.
 #include "core/core.h"
+#include "core/model_kinds.h"
 #include "geometry/geometry.h"
 #include "geometry_fixtures.h"
 
@@ -27,10 +28,10 @@ const AttachCase kAttach[] = {
      }},
     {"strip", ZT_MODEL_TRIANGLE_STRIP, ZT_TYPE_TRIANGLE_STRIP, orvex::DoNothingRender,
      [](ztModelNodeD* b, void* c) -> void* {
-       return orvex::AttachTriangleStrip(b, static_cast<ztTriangleStripD*>(c));
+       return orvex::AttachModelContent(b, c, ZT_MODEL_TRIANGLE_STRIP);
      }},
     {"patch model", ZT_MODEL_PATCH, ZT_TYPE_PATCH_MODEL, orvex::DoNothingRender,
-     [](ztModelNodeD* b, void* c) -> void* { return orvex::AttachPatchModel(b, static_cast<ztPatchModelD*>(c)); }},
+     [](ztModelNodeD* b, void* c) -> void* { return orvex::AttachModelContent(b, c, ZT_MODEL_PATCH); }},
 };
 
 // A model node in no database, deleted with everything it owns at the end of the test.

@@ -1,0 +1,79 @@
+// hierarchy_walk.h - the one walk over the node hierarchy (world, scenes, objects, models)
+// that drawing, counting, the hierarchy operations, recursive removal and the link rules'
+// cycle test share: one order (a world's scenes, a scene's objects, an object's child
+// objects and then its models, every list from first to last) and one depth rule (object
+// nodes nested deeper than kMaxNodeDepth are not entered; see node_depth.h).
+#pragma once
+
+#include "core/list.h"
+#include "core/node_depth.h"
+
+namespace orvex {
+
+// ---- The one order ------------------------------------------------------------------------
+
+// An object's children given by their lists: each child object, then each model, in list
+// order; at most count elements of each list, the next one read before each visit.
+template <class ObjectVisit, class ModelVisit>
+void ForEachChild(const ztObjectListD& objects, const ztModelListD& models, ObjectVisit object, ModelVisit model) {
+  ListForEach(objects, &ztObjectNodeD::next, object);
+  ListForEach(models, &ztModelNodeD::next, model);
+}
+
+// An object node's child objects, then its models.
+template <class ObjectVisit, class ModelVisit>
+void ForEachChild(ztObjectNodeD* o, ObjectVisit object, ModelVisit model) {
+  ForEachChild(o->objects, o->models, object, model);
+}
+
+// A scene node's objects.
+template <class ObjectVisit>
+void ForEachObject(ztSceneNodeD* s, ObjectVisit object) {
+  ListForEach(s->objects, &ztObjectNodeD::next, object);
+}
+
+// A world's scene nodes.
+template <class SceneVisit>
+void ForEachScene(ztWorldD* w, SceneVisit scene) {
+  ListForEach(w->scenes, &ztSceneNodeD::next, scene);
+}
+
+// ---- The depth rule -----------------------------------------------------------------------
+
+// One walk's depth of object nodes entered one inside the other. Each kind of walk keeps one,
+// so a walk that re-enters itself (through a particle system's attached objects, or a host
+// callback) shares its bound with the outer walk.
+class HierarchyWalk {
+ public:
+  // Runs work as the level of one object node: within the bound the level stays entered while
+  // work runs, so the walk's nested levels count below it; past the bound work is skipped and
+  // false is returned.
+  template <class Work>
+  bool Enter(Work work) {
+    const NodeDepthLevel level(depth_);
+    if (!level.Entered()) return false;
+    work();
+    return true;
+  }
+
+  // Every model below an object node: child objects' subtrees first, then its own models.
+  template <class ModelVisit>
+  void Models(ztObjectNodeD* o, ModelVisit model) {
+    Enter([&] { ForEachChild(o, [&](ztObjectNodeD* c) { Models(c, model); }, model); });
+  }
+  // Every model below a scene node.
+  template <class ModelVisit>
+  void Models(ztSceneNodeD* s, ModelVisit model) {
+    ForEachObject(s, [&](ztObjectNodeD* o) { Models(o, model); });
+  }
+  // Every model below a world.
+  template <class ModelVisit>
+  void Models(ztWorldD* w, ModelVisit model) {
+    ForEachScene(w, [&](ztSceneNodeD* s) { Models(s, model); });
+  }
+
+ private:
+  int depth_ = 0;
+};
+
+}  // namespace orvex
