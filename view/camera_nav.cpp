@@ -12,7 +12,8 @@
 
 namespace {
 
-// Indices into the camera's limit arrays: each axis holds a minimum, then a maximum.
+// Axes: they index a vector's components and the (minimum, maximum) pairs of the rotation
+// and translation limits. The walk limits are a single pair.
 constexpr int kAxisX = 0;
 constexpr int kAxisY = 1;
 constexpr int kAxisZ = 2;
