@@ -688,7 +688,7 @@ ZT_API void ztCameraV2R(ztCameraD* camera);
 ZT_API void ztCameraMouse3DL(ztCameraD* camera, float dx, float dy);
 /* One translation step: d[0] horizontal, d[1] vertical, d[2] depth; nothing for a null d. */
 ZT_API void ztCameraTranslate(ztCameraD* camera, const float d[3]);
-/* One signed step towards (positive) or away from the target; refused steps change nothing. */
+/* One signed step forwards (positive) or backwards along the view; refused steps change nothing. */
 ZT_API void ztCameraWalk(ztCameraD* camera, float step);
 /* Clamps the angles and the translation whose limit flags are set; nothing when no flag is set. */
 ZT_API void ztCameraApplyLimits(ztCameraD* camera);
