@@ -2267,6 +2267,17 @@ ZT_API void ztPlaceCameraTargetFromBCube(ztCameraD* camera, ztBoundsD* cube);
 /* Computes the real eye, target and up from the navigation state; the first call saves the position. */
 ZT_API void ztCameraV2R(ztCameraD* camera);
 
+/* Camera navigation: each call acts by the camera's navigation mode; ZT_NAV_FIXED, null and
+ * unknown modes make the first three do nothing. Limits are the camera's ZT_LIMIT_... flags. */
+/* One rotation step from mouse motion: dx horizontal, dy vertical, in degrees. */
+ZT_API void ztCameraMouse3DL(ztCameraD* camera, float dx, float dy);
+/* One translation step: d[0] horizontal, d[1] vertical, d[2] depth; nothing for a null d. */
+ZT_API void ztCameraTranslate(ztCameraD* camera, const float d[3]);
+/* One signed step forwards (positive) or backwards along the view; refused steps change nothing. */
+ZT_API void ztCameraWalk(ztCameraD* camera, float step);
+/* Clamps the angles and the translation whose limit flags are set; nothing when no flag is set. */
+ZT_API void ztCameraApplyLimits(ztCameraD* camera);
+
 ZT_EXTERN_C_END
 
 /* ========================================================================================
