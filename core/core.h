@@ -4,6 +4,7 @@
 
 #include "Orvex.h"
 
+#include <climits>
 #include <cstddef>
 #include <cstring>
 
@@ -28,6 +29,33 @@ long long TotalAllocatedBytes();
 // refuses or above INT_MAX bytes, and the old block stays valid then. Large blocks move by
 // remapping, so growing one step at a time costs no copy of the whole block.
 void* Reallocate(void* block, size_t oldBytes, size_t newBytes);
+
+// ---- Arrays -------------------------------------------------------------------------------
+
+// True when an array of n elements of elementBytes each fits one block of the allocator:
+// n is not negative and n x elementBytes is at most INT_MAX bytes.
+inline bool ArrayFits(long long n, size_t elementBytes) {
+  return n >= 0 && (elementBytes == 0 || n <= INT_MAX / static_cast<long long>(elementBytes));
+}
+// A block of n elements of elementBytes each, from ztCalloc (zero-filled) when zeroed, else
+// from ztMalloc; null, without asking the allocator, when the array does not fit one block.
+void* AllocateArray(long long n, size_t elementBytes, bool zeroed);
+// A block of n elements of T, not initialised; null when it does not fit or is not had.
+template <class T>
+T* NewArray(long long n) {
+  return static_cast<T*>(AllocateArray(n, sizeof(T), false));
+}
+// A zero-filled block of n elements of T; null when it does not fit or is not had.
+template <class T>
+T* NewZeroedArray(long long n) {
+  return static_cast<T*>(AllocateArray(n, sizeof(T), true));
+}
+// Frees a block from the library's allocator and clears the pointer that held it.
+template <class T>
+void FreeAndClear(T*& block) {
+  ztFree(block);
+  block = nullptr;
+}
 
 // ---- Type registry ------------------------------------------------------------------------
 

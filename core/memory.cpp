@@ -59,6 +59,13 @@ void* Reallocate(void* block, size_t oldBytes, size_t newBytes) {
   return grown;
 }
 
+// One allocator call for an array that fits, none for one that does not.
+void* AllocateArray(long long n, size_t elementBytes, bool zeroed) {
+  if (!ArrayFits(n, elementBytes)) return nullptr;
+  if (zeroed) return ztCalloc(static_cast<unsigned>(n), static_cast<unsigned>(elementBytes));
+  return ztMalloc(static_cast<int>(n * static_cast<long long>(elementBytes)));
+}
+
 }  // namespace orvex
 
 // ---- Exported functions -------------------------------------------------------------------

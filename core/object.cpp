@@ -4,8 +4,6 @@
 #include "core/core.h"
 #include "core/engine_internal.h"
 
-#include <climits>
-
 namespace {
 
 const orvex::TypeTable* const kAllTables[] = {
@@ -86,8 +84,7 @@ ZT_API void* ztNewXt(int type, ztMemParamsD* p) {
   }
   void* rec = nullptr;
   if (info->size != 0 && !(p->count < 1 && info->nullWhenEmpty)) {
-    long long bytes = p->count < 1 ? 0 : static_cast<long long>(p->count) * info->size;
-    if (bytes <= INT_MAX) rec = ztMalloc(static_cast<int>(bytes));
+    rec = orvex::AllocateArray(p->count < 1 ? 0 : p->count, info->size, false);
     if (rec != nullptr && p->initialise != 0 && p->count > 0) InitArray(info, rec, p->count);
   }
   p->record = rec;

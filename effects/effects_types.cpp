@@ -39,34 +39,27 @@ void ParticleSystemDefaults(void* rec) {
   s->emitterBasis[2].z = 1.0f;
 }
 
-// Frees a pointer field and clears it.
-template <class T>
-void FreeField(T*& field) {
-  ztFree(field);
-  field = nullptr;
-}
-
 // A system owns its particle, key, collider, attractor and attached-slot arrays; the
 // attached objects and the mesh model are references.
 void ParticleSystemRelease(void* rec) {
   ztParticleSystemD* s = static_cast<ztParticleSystemD*>(rec);
-  FreeField(s->positions);
-  FreeField(s->previousPositions);
-  FreeField(s->forces);
-  FreeField(s->velocities);
-  FreeField(s->lives);
-  FreeField(s->sizeKeys);
-  FreeField(s->colorKeys);
-  FreeField(s->secondColorKeys);
-  FreeField(s->rotationKeys);
+  orvex::FreeAndClear(s->positions);
+  orvex::FreeAndClear(s->previousPositions);
+  orvex::FreeAndClear(s->forces);
+  orvex::FreeAndClear(s->velocities);
+  orvex::FreeAndClear(s->lives);
+  orvex::FreeAndClear(s->sizeKeys);
+  orvex::FreeAndClear(s->colorKeys);
+  orvex::FreeAndClear(s->secondColorKeys);
+  orvex::FreeAndClear(s->rotationKeys);
   ztDelete(ZT_TYPE_WORDS6_B, s->colliders);
   s->colliders = nullptr;
   ztDelete(ZT_TYPE_PARTICLE, s->attractors);
   s->attractors = nullptr;
-  FreeField(s->attachedObjects);
-  FreeField(s->attachedPositions);
-  FreeField(s->attachedDrawAlways);
-  FreeField(s->attachedPlaced);
+  orvex::FreeAndClear(s->attachedObjects);
+  orvex::FreeAndClear(s->attachedPositions);
+  orvex::FreeAndClear(s->attachedDrawAlways);
+  orvex::FreeAndClear(s->attachedPlaced);
 }
 
 // An enabled ground with a fresh blend block.
@@ -79,16 +72,16 @@ void XGroundDefaults(void* rec) {
 // A ground owns its star-field arrays; its textures are references left to the database.
 void XGroundRelease(void* rec) {
   ztXGroundD* g = static_cast<ztXGroundD*>(rec);
-  FreeField(g->fixedStarPositions);
-  FreeField(g->dotPositions);
-  FreeField(g->streakPositions);
-  FreeField(g->dotVelocities);
-  FreeField(g->streakVelocities);
-  FreeField(g->fixedStarColors);
-  FreeField(g->dotColors);
-  FreeField(g->streakColors);
-  FreeField(g->dotAlive);
-  FreeField(g->streakAlive);
+  orvex::FreeAndClear(g->fixedStarPositions);
+  orvex::FreeAndClear(g->dotPositions);
+  orvex::FreeAndClear(g->streakPositions);
+  orvex::FreeAndClear(g->dotVelocities);
+  orvex::FreeAndClear(g->streakVelocities);
+  orvex::FreeAndClear(g->fixedStarColors);
+  orvex::FreeAndClear(g->dotColors);
+  orvex::FreeAndClear(g->streakColors);
+  orvex::FreeAndClear(g->dotAlive);
+  orvex::FreeAndClear(g->streakAlive);
 }
 
 // {code, size, header, nullWhenEmpty, releaseFlag, defaults, release, destroy}

@@ -32,7 +32,7 @@ template <class T>
 bool AllocateStars(T** out, int n) {
   *out = nullptr;
   if (n == 0) return true;
-  *out = static_cast<T*>(ztCalloc(static_cast<unsigned>(n), sizeof(T)));
+  *out = orvex::NewZeroedArray<T>(n);
   return *out != nullptr;
 }
 

@@ -91,16 +91,12 @@ inline void NormaliseAndScale(ztVector3D* v, float scale) {
 // colours, vertex normals, positions, faces, face normals, and clears each pointer.
 template <class Record>
 void FreeTriangleArrays(Record* r) {
-  const auto freeAndClear = [](auto*& array) {
-    ztFree(array);
-    array = nullptr;
-  };
-  freeAndClear(r->texCoords);
-  freeAndClear(r->colours);
-  freeAndClear(r->vertexNormals);
-  freeAndClear(r->vertices);
-  freeAndClear(r->faces);
-  freeAndClear(r->faceNormals);
+  FreeAndClear(r->texCoords);
+  FreeAndClear(r->colours);
+  FreeAndClear(r->vertexNormals);
+  FreeAndClear(r->vertices);
+  FreeAndClear(r->faces);
+  FreeAndClear(r->faceNormals);
 }
 
 // ---- Normal and conversion parameters -----------------------------------------------------

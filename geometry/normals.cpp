@@ -8,30 +8,19 @@
 #include "geometry/geometry.h"
 #include "math/math.h"
 
-#include <climits>
-
 namespace orvex {
 
 // ---- Vertex-to-face adjacency -------------------------------------------------------------
-
-// A block of n elements of T from the allocator (at least one); null when it cannot be had
-// or its size exceeds the allocator's range.
-template <class T>
-static T* NewBlock(long long n, bool zeroed) {
-  if (n < 1) n = 1;
-  if (n > INT_MAX / static_cast<long long>(sizeof(T))) return nullptr;
-  if (zeroed) return static_cast<T*>(ztCalloc(static_cast<unsigned>(n), sizeof(T)));
-  return static_cast<T*>(ztMalloc(static_cast<int>(n * static_cast<long long>(sizeof(T)))));
-}
 
 // Zeroed offsets and room for three entries per face, both had before any pass runs.
 bool AllocateVertexFaces(int vertexCount, int faceCount, VertexFaces* out) {
   if (out == nullptr) return false;
   *out = VertexFaces{0, nullptr, nullptr};
   vertexCount = CountOrZero(vertexCount);
-  unsigned* start = NewBlock<unsigned>(static_cast<long long>(vertexCount) + 1, true);
+  unsigned* start = NewZeroedArray<unsigned>(static_cast<long long>(vertexCount) + 1);
   if (start == nullptr) return false;
-  unsigned* faces = NewBlock<unsigned>(3LL * CountOrZero(faceCount), false);
+  // At least one entry, so that a mesh without faces still gets a block.
+  unsigned* faces = NewArray<unsigned>(faceCount > 0 ? 3LL * faceCount : 1);
   if (faces == nullptr) {
     ztFree(start);
     return false;
@@ -169,7 +158,7 @@ bool SmoothCornerNormals(ztTrianglesIndepD* r) {
   const int faceCount = CountOrZero(r->faceCount);
   VertexFaces adjacency;
   if (!AllocateVertexFaces(r->vertexCount, faceCount, &adjacency)) return false;
-  ztVector3D* normals = NewBlock<ztVector3D>(faceCount, false);
+  ztVector3D* normals = NewArray<ztVector3D>(faceCount > 0 ? faceCount : 1);
   if (normals == nullptr) {
     FreeVertexFaces(&adjacency);
     return false;

@@ -57,8 +57,7 @@ void PatchModelRelease(void* rec) {
   p->stripForm = nullptr;
   DestroyBezierPatchSet(p->bezierSet);
   p->bezierSet = nullptr;
-  ztFree(p->reservedData);
-  p->reservedData = nullptr;
+  FreeAndClear(p->reservedData);
 }
 
 // Kind 700: attached and released; drawing, bounding and the other operations are not built.

@@ -99,8 +99,7 @@ float ExtentOf(const ztVector3D& size, Extent e) {
 ztTrianglesIndepD* NewRecord(int vertexCount, int faceCount) {
   ztTrianglesIndepD* r = static_cast<ztTrianglesIndepD*>(ztNew(ZT_TYPE_TRIANGLES_INDEP));
   if (r == nullptr) return nullptr;
-  long long bytes = static_cast<long long>(vertexCount) * static_cast<long long>(sizeof(ztVector3D));
-  if (vertexCount > 0 && bytes <= INT_MAX) r->vertices = static_cast<ztVector3D*>(ztMalloc(static_cast<int>(bytes)));
+  if (vertexCount > 0) r->vertices = orvex::NewArray<ztVector3D>(vertexCount);
   r->faces = orvex::NewIndepFaces(faceCount, 1);
   if (r->vertices == nullptr || r->faces == nullptr) {
     ztDelete(ZT_TYPE_TRIANGLES_INDEP, r);
@@ -243,9 +242,7 @@ struct PlaneWork {
 
 // The work values of every vertex of the plane, row by row; null when not allocated.
 PlaneWork* NewPlaneWork(int n, int vertexCount) {
-  long long bytes = static_cast<long long>(vertexCount) * static_cast<long long>(sizeof(PlaneWork));
-  if (bytes > INT_MAX) return nullptr;
-  PlaneWork* work = static_cast<PlaneWork*>(ztMalloc(static_cast<int>(bytes)));
+  PlaneWork* work = orvex::NewArray<PlaneWork>(vertexCount);
   if (work == nullptr) return nullptr;
   float cells = static_cast<float>(n);
   for (int j = 0; j <= n; ++j) {

@@ -154,20 +154,13 @@ void DrawSide(const PassDraw& d, unsigned sideFlags, bool back) {
   if (points) glPointSize(kDefaultWidth);
 }
 
-// Texture units a pass uses: its texture count, at most the card's units and the block's slots.
-int PassUnits(const ztOsrD* pass, const ztZentraControlerD* c) {
-  int units = pass->textures.count < c->caps.maxTextureUnits ? pass->textures.count : c->caps.maxTextureUnits;
-  if (units > ZT_MAX_MULTITEXTURE) units = ZT_MAX_MULTITEXTURE;
-  return units < 0 ? 0 : units;
-}
-
 // Binds a pass and draws its back side, then its front side, for one group.
 void DrawPass(const ztZentraControlerD* c, const ztTrianglesIndepD* r, const ztGroupFaceD* g, ztOsrD* pass) {
   ztBindOsr(pass);
   // Every shading mode that tracks vertex colours ends its colour apply with the pass's
   // diffuse colour as the current colour: that is the colour unset corners draw with.
-  const PassDraw d{r, g, pass, c, PassUnits(pass, c), c->vertexColor != 0, GroupHasTexCoords(r, g),
-                   pass->colors.diffuse};
+  const PassDraw d{r, g, pass, c, orvex::UnitsToVisit(&pass->textures, c), c->vertexColor != 0,
+                   GroupHasTexCoords(r, g), pass->colors.diffuse};
   if ((pass->backFlags & ZT_PASS_BACK) != 0) DrawSide(d, pass->backFlags, true);
   if ((pass->frontFlags & ZT_PASS_FRONT) != 0) DrawSide(d, pass->frontFlags, false);
   ztUnBindOsr(pass);

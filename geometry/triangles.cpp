@@ -58,7 +58,7 @@ void TrianglesRelease(void* rec) {
 // A zeroed array of n vectors, null for n < 1 or on allocation failure.
 static ztVector3D* NewVectors(int n) {
   if (n < 1) return nullptr;
-  return static_cast<ztVector3D*>(ztCalloc(static_cast<unsigned>(n), sizeof(ztVector3D)));
+  return orvex::NewZeroedArray<ztVector3D>(n);
 }
 
 // Face normals from the positions: unit, then scaled; damaged and degenerate faces stay zero.
@@ -85,8 +85,7 @@ void TrianglesFaceNormals(ztTrianglesD* mesh) {
 void TrianglesVertexNormals(ztTrianglesD* mesh) {
   if (mesh == nullptr) return;
   TrianglesFaceNormals(mesh);
-  ztFree(mesh->vertexNormals);
-  mesh->vertexNormals = nullptr;
+  FreeAndClear(mesh->vertexNormals);
   if (mesh->faceNormals == nullptr && CountOrZero(mesh->faceCount) > 0) return;  // allocation failed
   const int vertexCount = CountOrZero(mesh->vertexCount);
   mesh->vertexNormals = NewVectors(vertexCount);

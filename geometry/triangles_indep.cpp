@@ -10,19 +10,14 @@
 #include "core/list.h"
 #include "core/model_kinds.h"
 
-#include <climits>
-
 namespace orvex {
 
 // ---- Group faces --------------------------------------------------------------------------
 
 // A block of count group faces.
 ztGroupFaceD* NewGroupFaces(int count, int initialise) {
-  if (count < 1 || static_cast<long long>(count) * sizeof(ztGroupFaceD) > INT_MAX) return nullptr;
-  if (initialise != 0) {
-    return static_cast<ztGroupFaceD*>(ztCalloc(static_cast<unsigned>(count), sizeof(ztGroupFaceD)));
-  }
-  return static_cast<ztGroupFaceD*>(ztMalloc(count * static_cast<int>(sizeof(ztGroupFaceD))));
+  if (count < 1) return nullptr;
+  return initialise != 0 ? NewZeroedArray<ztGroupFaceD>(count) : NewArray<ztGroupFaceD>(count);
 }
 
 // Frees a group's index array, then the group.
@@ -66,8 +61,8 @@ void InitIndepFaces(ztIndepFaceD* faces, int count) {
 
 // A block of count faces.
 ztIndepFaceD* NewIndepFaces(int count, int initialise) {
-  if (count < 1 || static_cast<long long>(count) * sizeof(ztIndepFaceD) > INT_MAX) return nullptr;
-  ztIndepFaceD* faces = static_cast<ztIndepFaceD*>(ztMalloc(count * static_cast<int>(sizeof(ztIndepFaceD))));
+  if (count < 1) return nullptr;
+  ztIndepFaceD* faces = NewArray<ztIndepFaceD>(count);
   if (faces != nullptr && initialise != 0) InitIndepFaces(faces, count);
   return faces;
 }
@@ -83,10 +78,8 @@ void TrianglesIndepDefaults(void* rec) {
 void TrianglesIndepRelease(void* rec) {
   ztTrianglesIndepD* r = static_cast<ztTrianglesIndepD*>(rec);
   DestroyGroupFaceList(&r->groups, false);
-  ztFree(r->faces);
-  r->faces = nullptr;
-  ztFree(r->vertices);
-  r->vertices = nullptr;
+  FreeAndClear(r->faces);
+  FreeAndClear(r->vertices);
 }
 
 // True when the group-face entry names one of the record's faces.
@@ -113,7 +106,7 @@ bool AverageCornerNormals(ztTrianglesIndepD* r) {
   const int faceCount = CountOrZero(r->faceCount);
   ztVector3D* sums = nullptr;
   if (vertexCount > 0) {
-    sums = static_cast<ztVector3D*>(ztCalloc(static_cast<unsigned>(vertexCount), sizeof(ztVector3D)));
+    sums = NewZeroedArray<ztVector3D>(vertexCount);
     if (sums == nullptr) return false;
   }
   const float scale = r->normalParams.scale;
@@ -231,7 +224,7 @@ ZT_API ztGroupFaceD* ztCreateGroupFace(int n) {
   ztGroupFaceD* group = orvex::NewGroupFaces(1, 1);
   if (group == nullptr) return nullptr;
   if (n > 0) {
-    group->faces = static_cast<unsigned*>(ztCalloc(static_cast<unsigned>(n), sizeof(unsigned)));
+    group->faces = orvex::NewZeroedArray<unsigned>(n);
     group->count = group->faces != nullptr ? static_cast<unsigned>(n) : 0u;
   }
   return group;

@@ -191,7 +191,7 @@ bool PngDecodeSteps(PngReader* r) {
   r->result = AllocateBitmap(type, static_cast<int>(width), static_cast<int>(height), 0, &r->bitmap);
   if (r->result != ZT_OK) return false;
   r->result = ZT_ERR_IMAGE_LOAD;
-  r->rows = static_cast<png_bytep*>(ztMalloc(static_cast<int>(height * sizeof(png_bytep))));
+  r->rows = orvex::NewArray<png_bytep>(height);
   if (r->rows == nullptr) {
     r->result = ZT_ERR_ALLOC;
     return false;
@@ -299,7 +299,7 @@ int EncodePng(const Bitmap* bitmap, int level, ByteBuffer* out) {
   w.bitmap = bitmap;
   w.out = out;
   w.level = level;
-  w.rows = static_cast<png_bytep*>(ztMalloc(static_cast<int>(bitmap->height * sizeof(png_bytep))));
+  w.rows = orvex::NewArray<png_bytep>(bitmap->height);
   if (w.rows == nullptr) return ztReturnError(ZT_ERR_ALLOC);
   for (int i = 0; i < bitmap->height; ++i) {
     w.rows[i] = PixelAddress(bitmap, 0, bitmap->height - 1 - i);

@@ -108,10 +108,8 @@ void ReleaseImageContents(ztImageD* image) {
   image->bitmap = nullptr;
   image->pixels = nullptr;
   image->palette = nullptr;
-  ztFree(image->fileName);
-  image->fileName = nullptr;
-  ztFree(image->spareText);
-  image->spareText = nullptr;
+  FreeAndClear(image->fileName);
+  FreeAndClear(image->spareText);
 }
 
 // Deletes the GL name (only with a current context), frees the texture matrix and the name.
@@ -121,8 +119,7 @@ void ReleaseTextureContents(ztTextureD* texture) {
   texture->glName = 0;
   ztDelete(ZT_TYPE_TRANSFORM, texture->textureMatrix);
   texture->textureMatrix = nullptr;
-  ztFree(texture->name);
-  texture->name = nullptr;
+  FreeAndClear(texture->name);
 }
 
 const TypeTable kImageTypes = {kEntries, static_cast<int>(sizeof kEntries / sizeof kEntries[0])};

@@ -25,11 +25,6 @@ constexpr int kStoredTexCoordBytes = 8;  // u, v floats
 constexpr int kStoredFaceBytes = 8;      // a, b, c and the edge flags, 16 bits each
 constexpr int kStoredIndexBytes = 2;     // a face-material entry
 
-// True when an array of count elements of elementBytes fits one allocation.
-bool FitsAllocation(long long count, size_t elementBytes) {
-  return count >= 0 && count * static_cast<long long>(elementBytes) <= INT_MAX;
-}
-
 // A face as a new face holds it: zero, with no colours and no texture coordinates.
 ztIndepFaceD NewFace() {
   ztIndepFaceD f;
@@ -58,8 +53,7 @@ struct MeshBuild {
 
 // Releases the loop's texture-coordinate list.
 void ReleaseTexCoords(MeshBuild* b) {
-  ztFree(b->texCoords);
-  b->texCoords = nullptr;
+  orvex::FreeAndClear(b->texCoords);
   b->texCoordCount = 0;
 }
 
@@ -69,9 +63,9 @@ void ReleaseTexCoords(MeshBuild* b) {
 bool MakeRoom(void** array, int count, int* capacity, int more, size_t elementBytes) {
   const long long needed = static_cast<long long>(count) + more;
   if (needed <= *capacity && *array != nullptr) return true;
-  if (!FitsAllocation(needed, elementBytes)) return false;
+  if (!orvex::ArrayFits(needed, elementBytes)) return false;
   long long grownCapacity = static_cast<long long>(*capacity) * 2;
-  if (grownCapacity < needed || !FitsAllocation(grownCapacity, elementBytes)) grownCapacity = needed;
+  if (grownCapacity < needed || !orvex::ArrayFits(grownCapacity, elementBytes)) grownCapacity = needed;
   void* grown = orvex::Reallocate(*array, static_cast<size_t>(*capacity) * elementBytes,
                                   static_cast<size_t>(grownCapacity) * elementBytes);
   if (grown == nullptr) return false;
@@ -115,7 +109,7 @@ void ReadTexCoordList(Loader* l, MeshBuild* b) {
   const int64_t start = ChunkStart(l);
   int n = 0;
   if (!ReadCount(l, start, kStoredTexCoordBytes, &n) || n == 0) return;
-  b->texCoords = static_cast<ztVector2D*>(ztMalloc(n * kStoredTexCoordBytes));
+  b->texCoords = orvex::NewArray<ztVector2D>(n);
   if (b->texCoords == nullptr) {
     SeekBy(l, static_cast<int64_t>(n) * kStoredTexCoordBytes);
     return;
@@ -230,7 +224,7 @@ void DropDamagedFaces(ztTrianglesIndepD* mesh) {
   }
   if (firstDamaged == faceCount) return;
   constexpr unsigned kDropped = UINT_MAX;
-  unsigned* renumber = static_cast<unsigned*>(ztMalloc(faceCount * static_cast<int>(sizeof(unsigned))));
+  unsigned* renumber = orvex::NewArray<unsigned>(faceCount);
   int kept = firstDamaged;
   if (renumber != nullptr) {
     for (int i = 0; i < firstDamaged; ++i) renumber[i] = static_cast<unsigned>(i);

@@ -36,9 +36,7 @@ orvex::NameSlot* SlotFor(const orvex::NameMap* map, const char* name, size_t has
 // made.
 bool Grow(orvex::NameMap* map) {
   const size_t capacity = map->capacity == 0 ? kFirstCapacity : map->capacity * 2;
-  if (capacity > INT32_MAX / sizeof(orvex::NameSlot)) return false;
-  orvex::NameSlot* slots =
-      static_cast<orvex::NameSlot*>(ztCalloc(static_cast<unsigned>(capacity), sizeof(orvex::NameSlot)));
+  orvex::NameSlot* slots = orvex::NewZeroedArray<orvex::NameSlot>(static_cast<long long>(capacity));
   if (slots == nullptr) return false;
   orvex::NameMap grown = {slots, capacity, map->count};
   for (size_t i = 0; i < map->capacity; ++i) {

@@ -467,7 +467,6 @@ ZT_API int ztSetStreamDescrambleTable(const unsigned char table[64]) {
 
 // Frees the host's key copy and puts the built-in table back.
 ZT_API void ztResetStreamScrambleSettings(void) {
-  ztFree(g_scrambleKey);
-  g_scrambleKey = nullptr;
+  orvex::FreeAndClear(g_scrambleKey);
   g_descrambleTable = kDefaultDescrambleTable;
 }

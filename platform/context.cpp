@@ -158,8 +158,7 @@ void CZentraOgl::ReleaseOwned() {
   ztFree(own);
   ReleaseContext();
   for (int i = 0; i < systemFontCount; ++i) ztDelete(ZT_TYPE_FONT2D, systemFonts[i]);
-  ztFree(systemFonts);
-  systemFonts = nullptr;
+  orvex::FreeAndClear(systemFonts);
   systemFontCount = 0;
 }
 

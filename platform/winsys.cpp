@@ -164,7 +164,7 @@ bool CollectConfigs(WindowRecord* w, EGLint surfaceBit, EGLint visual) {
   EGLDisplay display = w->display->egl;
   EGLint total = 0;
   if (eglGetConfigs(display, nullptr, 0, &total) != EGL_TRUE || total < 1) return false;
-  auto* all = static_cast<EGLConfig*>(ztMalloc(static_cast<int>(total * sizeof(EGLConfig))));
+  auto* all = orvex::NewArray<EGLConfig>(total);
   if (all == nullptr) return false;
   if (eglGetConfigs(display, all, total, &total) != EGL_TRUE) total = 0;
   int kept = 0;

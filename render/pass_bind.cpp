@@ -21,15 +21,18 @@ ztOsrD* NthPass(const ztMaterialD* m, int index) {
   return p;
 }
 
-// Number of multitexture slots to visit: the block's count, at most the card's units and
-// the block's slots.
+}  // namespace
+
+namespace orvex {
+
+// The block's count clamped to the card's units and the block's slots.
 int UnitsToVisit(const ztMultiTextureD* block, const ztZentraControlerD* c) {
   int n = block->count < c->caps.maxTextureUnits ? block->count : c->caps.maxTextureUnits;
   if (n > ZT_MAX_MULTITEXTURE) n = ZT_MAX_MULTITEXTURE;
   return n < 0 ? 0 : n;
 }
 
-}  // namespace
+}  // namespace orvex
 
 // ---- Exported functions -------------------------------------------------------------------
 
@@ -60,7 +63,7 @@ ZT_API void ztUnBindBlend(ztBlendD* b) {
 ZT_API void ztBindMultiTexture(ztMultiTextureD* block) {
   const ztZentraControlerD* c = orvex::CurrentController();
   if (block == nullptr || c == nullptr) return;
-  const int n = UnitsToVisit(block, c);
+  const int n = orvex::UnitsToVisit(block, c);
   for (int i = 0; i < n; ++i) {
     if (block->textures[i] == nullptr) continue;
     c->extensionProcs.glActiveTextureARB(GL_TEXTURE0 + static_cast<GLenum>(i));
@@ -73,7 +76,7 @@ ZT_API void ztBindMultiTexture(ztMultiTextureD* block) {
 ZT_API void ztUnBindMultiTexture(ztMultiTextureD* block) {
   const ztZentraControlerD* c = orvex::CurrentController();
   if (block == nullptr || c == nullptr) return;
-  const int n = UnitsToVisit(block, c);
+  const int n = orvex::UnitsToVisit(block, c);
   for (int i = 0; i < n; ++i) {
     c->extensionProcs.glActiveTextureARB(GL_TEXTURE0 + static_cast<GLenum>(i));
     ztUnBindTexture(block->textures[i]);

@@ -13,6 +13,9 @@ namespace orvex {
 
 // Frees every pass of a list (each through its destructor) and leaves the head empty.
 void ReleasePasses(ztOsrListD* head);
+// Texture units a multitexture block uses: its count, at most the card's units and the
+// block's slots (never negative).
+int UnitsToVisit(const ztMultiTextureD* block, const ztZentraControlerD* c);
 
 // ---- Fog ----------------------------------------------------------------------------------
 

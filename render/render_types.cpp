@@ -65,8 +65,7 @@ void OsrRelease(void* rec) { orvex::InitRecord(ZT_TYPE_BLEND, &static_cast<ztOsr
 void MaterialRelease(void* rec) {
   ztMaterialD* m = static_cast<ztMaterialD*>(rec);
   orvex::ReleasePasses(&m->passes);
-  ztFree(m->name);
-  m->name = nullptr;
+  orvex::FreeAndClear(m->name);
 }
 
 // {code, size, header, nullWhenEmpty, releaseFlag, defaults, release, destroy}

@@ -35,12 +35,8 @@ void ModelDefaults(void* rec) { BodyDefaults(&static_cast<ztModelNodeD*>(rec)->b
 
 // Frees the three owned strings of a node.
 void FreeStrings(char*& name, char* (&extra)[2]) {
-  ztFree(name);
-  name = nullptr;
-  for (char*& s : extra) {
-    ztFree(s);
-    s = nullptr;
-  }
+  orvex::FreeAndClear(name);
+  for (char*& s : extra) orvex::FreeAndClear(s);
 }
 
 // World: its transform and strings.

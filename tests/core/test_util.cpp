@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 TEST(Strings, StrCmpiFoldsOnlyAsciiCapitals) {
@@ -42,6 +43,44 @@ TEST(Memory, FreeNullAndAllocationSeam) {
   EXPECT_EQ(ztMalloc(-1), nullptr);
   ztFree(a);
   ztFree(c);
+  EXPECT_EQ(orvex::LiveAllocationCount(), before);
+}
+
+TEST(Memory, ArraysThatDoNotFitOneBlockAreRefusedWithoutAnAllocation) {
+  struct Case { long long n; size_t elementBytes; bool fits; };
+  const Case cases[] = {
+      {0, 12, true},
+      {-1, 1, false},
+      {INT_MAX, 1, true},
+      {static_cast<long long>(INT_MAX) + 1, 1, false},
+      {INT_MAX / 12, 12, true},
+      {INT_MAX / 12 + 1, 12, false},
+      {1LL << 62, 8, false},  // n x size would overflow a long long
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(orvex::ArrayFits(c.n, c.elementBytes), c.fits) << c.n << " x " << c.elementBytes;
+  }
+  const long total = orvex::TotalAllocationCount();
+  EXPECT_EQ(orvex::NewArray<int>(-1), nullptr);
+  EXPECT_EQ(orvex::NewZeroedArray<double>(INT_MAX / 8 + 1), nullptr);
+  EXPECT_EQ(orvex::TotalAllocationCount(), total);
+}
+
+TEST(Memory, ArraysComeFromTheAllocatorAndFreeAndClearNullsThePointer) {
+  const long before = orvex::LiveAllocationCount();
+  int* zeroed = orvex::NewZeroedArray<int>(5);
+  ASSERT_NE(zeroed, nullptr);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(zeroed[i], 0);
+  int* plain = orvex::NewArray<int>(3);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(orvex::LiveAllocationCount(), before + 2);
+  orvex::FailAllocationAfter(1);
+  EXPECT_EQ(orvex::NewArray<int>(3), nullptr);
+  orvex::FailAllocationAfter(0);
+  orvex::FreeAndClear(zeroed);
+  orvex::FreeAndClear(plain);
+  EXPECT_EQ(zeroed, nullptr);
+  EXPECT_EQ(plain, nullptr);
   EXPECT_EQ(orvex::LiveAllocationCount(), before);
 }
 
