@@ -10,9 +10,43 @@
 namespace {
 
 using orvex::test::ExpectDefaultBlend;
+using orvex::test::Fresh;
 using orvex::test::NewCount;
 using orvex::test::Params;
 using orvex::test::Scribble;
+
+// Colliders and attractors are value elements without a header.
+const Fresh kFresh[] = {
+    {"collider", ZT_TYPE_WORDS6_B, sizeof(ztParticleColliderD), nullptr, false},
+    {"attractor", ZT_TYPE_PARTICLE, sizeof(ztParticleAttractorD),
+     [](void* rec) {
+       ztParticleAttractorD* a = static_cast<ztParticleAttractorD*>(rec);
+       a->outerMode = ZT_ATTRACTOR_PULL;
+       a->innerMode = ZT_ATTRACTOR_PULL;
+       a->outerFactor = 1.0f;
+       a->innerFactor = 1.0f;
+       a->outerFalloffB = 1.0f;
+       a->innerFalloffB = 1.0f;
+     },
+     false},
+    {"ground", ZT_TYPE_XGROUND, sizeof(ztXGroundD),
+     [](void* rec) {
+       ztXGroundD* g = static_cast<ztXGroundD*>(rec);
+       g->enabled = 1;
+       g->layout = ZT_XGROUND_STRETCH;
+       g->blend.keepDepthMask = 1;
+       g->blend.reserved0 = -1.0f;
+       g->blend.reserved2 = -2.0f;
+     }},
+};
+
+TEST(EffectsTypes, NewRecordsCarryTheirDefaults) {
+  for (const Fresh& f : kFresh) orvex::test::ExpectNewRecordHasDefaults(f);
+}
+
+TEST(EffectsTypes, EveryRecordOfAnArrayGetsItsDefaults) {
+  for (const Fresh& f : kFresh) orvex::test::ExpectArrayHasDefaults(f);
+}
 
 TEST(EffectsTypes, CountBelowOneFollowsEachTypesRule) {
   struct Case { int type; bool allocates; };
@@ -133,24 +167,6 @@ TEST(ParticleSystem, DestructorReleasesEveryArray) {
   ztFree(mesh);
 }
 
-TEST(ParticleSystem, AttractorDefaultsInEveryElement) {
-  int status = 0;
-  ztParticleAttractorD* a = static_cast<ztParticleAttractorD*>(NewCount(ZT_TYPE_PARTICLE, 3, &status));
-  ASSERT_NE(a, nullptr);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(a[i].outerMode, 1);
-    EXPECT_EQ(a[i].innerMode, 1);
-    EXPECT_FLOAT_EQ(a[i].outerFactor, 1.0f);
-    EXPECT_FLOAT_EQ(a[i].innerFactor, 1.0f);
-    EXPECT_FLOAT_EQ(a[i].outerFalloffA, 0.0f);
-    EXPECT_FLOAT_EQ(a[i].outerFalloffB, 1.0f);
-    EXPECT_FLOAT_EQ(a[i].innerFalloffA, 0.0f);
-    EXPECT_FLOAT_EQ(a[i].innerFalloffB, 1.0f);
-    EXPECT_FLOAT_EQ(a[i].outerRadius, 0.0f);
-  }
-  ztDelete(ZT_TYPE_PARTICLE, a);
-}
-
 TEST(XGroundParams, DefaultsAreZeroEnabledWithFreshBlend) {
   ztXGroundParamsD p;
   Scribble(&p, 0x5A);
@@ -239,20 +255,6 @@ class GroundWithStars : public orvex::test::LeakCheckedTest {
   void* texture_ = nullptr;
   ztXGroundD* ground_ = nullptr;
 };
-
-TEST_F(GroundWithStars, NewGroundDefaults) {
-  ztXGroundD* g = static_cast<ztXGroundD*>(ztNew(ZT_TYPE_XGROUND));
-  ASSERT_NE(g, nullptr);
-  EXPECT_EQ(g->slot, -1);
-  EXPECT_EQ(g->type, ZT_TYPE_XGROUND);
-  EXPECT_EQ(g->enabled, 1);
-  EXPECT_EQ(g->layout, ZT_XGROUND_STRETCH);
-  EXPECT_EQ(g->flags, 0u);
-  ExpectDefaultBlend(g->blend);
-  EXPECT_EQ(g->next, nullptr);
-  ztDelete(ZT_TYPE_XGROUND, g);
-  ztDelete(ZT_TYPE_XGROUND, ground_);
-}
 
 TEST_F(GroundWithStars, DeleteFreesStarArraysButNotTextures) {
   EXPECT_EQ(ztDelete(ZT_TYPE_XGROUND, ground_), ZT_OK);

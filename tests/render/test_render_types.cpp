@@ -11,34 +11,66 @@
 
 namespace {
 
-using orvex::test::ExpectDefaultBlend;
+using orvex::test::Expected;
+using orvex::test::FirstDifference;
+using orvex::test::Fresh;
 using orvex::test::NewCount;
 using orvex::test::Params;
 
-// Expects the colour block defaults of a fresh pass, light or block.
-void ExpectDefaultColors(const ztColorBlockD& c) {
-  const float expected[4][4] = {{1, 1, 1, 1}, {0.1f, 0.1f, 0.1f, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
-  const float* actual[4] = {c.diffuse, c.ambient, c.specular, c.emission};
+// Writes the colour block defaults: white diffuse, grey ambient, black specular and emission,
+// all opaque, shininess 100.
+void ColorFields(void* rec) {
+  ztColorBlockD* c = static_cast<ztColorBlockD*>(rec);
+  const float grey[4] = {1.0f, 0.1f, 0.0f, 0.0f};
+  float* colors[4] = {c->diffuse, c->ambient, c->specular, c->emission};
   for (int i = 0; i < 4; ++i) {
-    for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(actual[i][k], expected[i][k]) << i << "," << k;
+    colors[i][0] = colors[i][1] = colors[i][2] = grey[i];
+    colors[i][3] = 1.0f;
   }
-  EXPECT_FLOAT_EQ(c.shininess, 100.0f);
+  c->shininess = 100.0f;
 }
 
-// Expects every field of a fresh pass, nested blocks included.
-void ExpectDefaultPass(const ztOsrD& p) {
-  EXPECT_EQ(p.enabled, 1);
-  EXPECT_EQ(p.frontFlags, 0x128u);
-  EXPECT_EQ(p.backFlags, 0x28u);
-  EXPECT_FLOAT_EQ(p.pointSize, 1.0f);
-  EXPECT_FLOAT_EQ(p.lineWidth, 1.0f);
-  ExpectDefaultBlend(p.blend);
-  EXPECT_EQ(p.reserved, 0x8000);
-  ExpectDefaultColors(p.colors);
-  EXPECT_EQ(p.textures.count, 0);
-  for (ztTextureD* t : p.textures.textures) EXPECT_EQ(t, nullptr);
-  EXPECT_EQ(p.next, nullptr);
-  EXPECT_EQ(p.previous, nullptr);
+// Writes the blend block defaults, including the marker values of its reserved floats.
+void BlendFields(void* rec) {
+  ztBlendD* b = static_cast<ztBlendD*>(rec);
+  b->keepDepthMask = 1;
+  b->reserved0 = -1.0f;
+  b->reserved2 = -2.0f;
+}
+
+// Writes the defaults of a pass, nested blocks included; no textures and no list links.
+void PassFields(void* rec) {
+  ztOsrD* p = static_cast<ztOsrD*>(rec);
+  p->enabled = 1;
+  p->frontFlags = 0x128u;
+  p->backFlags = 0x28u;
+  p->pointSize = 1.0f;
+  p->lineWidth = 1.0f;
+  BlendFields(&p->blend);
+  p->reserved = 0x8000;
+  ColorFields(&p->colors);
+}
+
+// Fog and a material start empty; only the material carries a header.
+const Fresh kFresh[] = {
+    {"fog", ZT_TYPE_FOG, sizeof(ztFogD), nullptr, false},
+    {"colour block", ZT_TYPE_COLOR_BLOCK, sizeof(ztColorBlockD), ColorFields, false},
+    {"blend", ZT_TYPE_BLEND, sizeof(ztBlendD), BlendFields, false},
+    {"pass", ZT_TYPE_OSR, sizeof(ztOsrD), PassFields, false},
+    {"material", ZT_TYPE_MATERIAL, sizeof(ztMaterialD), nullptr},
+};
+
+// The table entry of a type.
+const Fresh& FreshOf(int type) {
+  for (const Fresh& f : kFresh) {
+    if (f.type == type) return f;
+  }
+  ADD_FAILURE() << "no entry for type " << type;
+  return kFresh[0];
+}
+
+TEST(RenderTypes, NewRecordsCarryTheirDefaults) {
+  for (const Fresh& f : kFresh) orvex::test::ExpectNewRecordHasDefaults(f);
 }
 
 TEST(RenderTypes, CountBelowOneFollowsEachTypesRule) {
@@ -59,43 +91,11 @@ TEST(RenderTypes, CountBelowOneFollowsEachTypesRule) {
 }
 
 TEST(RenderTypes, EveryRecordOfAnArrayGetsItsDefaults) {
-  int status = 0;
-  ztOsrD* passes = static_cast<ztOsrD*>(NewCount(ZT_TYPE_OSR, 3, &status));
-  ASSERT_NE(passes, nullptr);
-  for (int i = 0; i < 3; ++i) ExpectDefaultPass(passes[i]);
-  ztFree(passes);
-  ztColorBlockD* blocks = static_cast<ztColorBlockD*>(NewCount(ZT_TYPE_COLOR_BLOCK, 2, &status));
-  ASSERT_NE(blocks, nullptr);
-  ExpectDefaultColors(blocks[0]);
-  ExpectDefaultColors(blocks[1]);
-  ztFree(blocks);
+  for (const Fresh& f : kFresh) orvex::test::ExpectArrayHasDefaults(f);
 }
 
-TEST(RenderTypes, FogAndMaterialStartEmpty) {
-  ztFogD* fog = static_cast<ztFogD*>(ztNew(ZT_TYPE_FOG));
-  ASSERT_NE(fog, nullptr);
-  const ztFogD zero = {};
-  EXPECT_EQ(std::memcmp(fog, &zero, sizeof zero), 0);
-  ztDelete(ZT_TYPE_FOG, fog);
-
-  ztMaterialD* m = static_cast<ztMaterialD*>(ztNew(ZT_TYPE_MATERIAL));
-  ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m->slot, -1);
-  EXPECT_EQ(m->type, ZT_TYPE_MATERIAL);
-  EXPECT_EQ(m->name, nullptr);
-  EXPECT_EQ(m->passes.count, 0);
-  EXPECT_EQ(m->passes.first, nullptr);
-  EXPECT_EQ(m->transparent, 0);
-  ztDelete(ZT_TYPE_MATERIAL, m);
-}
-
-TEST(RenderTypes, InitialiserResetsAScribbledPass) {
-  ztOsrD* p = static_cast<ztOsrD*>(ztNew(ZT_TYPE_OSR));
-  ASSERT_NE(p, nullptr);
-  std::memset(p, 0x5a, sizeof *p);
-  EXPECT_EQ(ztInit(ZT_TYPE_OSR, p), ZT_OK);
-  ExpectDefaultPass(*p);
-  ztDelete(ZT_TYPE_OSR, p);
+TEST(RenderTypes, InitialiserResetsAScribbledRecord) {
+  for (const Fresh& f : kFresh) orvex::test::ExpectInitRestoresDefaults(f);
 }
 
 // Release 0 keeps the record and leaves a fresh one in its place.
@@ -103,8 +103,7 @@ TEST(RenderTypes, ReleaseFlagZeroReinitialisesInPlace) {
   struct Case {
     const char* name;
     int type;
-    void (*change)(void*);             // moves fields away from their defaults
-    void (*expectFresh)(const void*);  // checks the defaults are back
+    void (*change)(void*);  // moves fields away from their defaults
   };
   const Case cases[] = {
       {"pass", ZT_TYPE_OSR,
@@ -114,25 +113,18 @@ TEST(RenderTypes, ReleaseFlagZeroReinitialisesInPlace) {
          pass->blend.sourceFactor = 770;
          pass->blend.keepDepthMask = 0;
          pass->colors.shininess = 5.0f;
-       },
-       [](const void* r) { ExpectDefaultPass(*static_cast<const ztOsrD*>(r)); }},
+       }},
       {"blend", ZT_TYPE_BLEND,
        [](void* r) {
          ztBlendD* blend = static_cast<ztBlendD*>(r);
          blend->equation = 0x8006;
          blend->reserved0 = 3.0f;
-       },
-       [](const void* r) { ExpectDefaultBlend(*static_cast<const ztBlendD*>(r)); }},
+       }},
       {"fog", ZT_TYPE_FOG,
        [](void* r) {
          ztFogD* fog = static_cast<ztFogD*>(r);
          fog->enabled = 1;
          fog->density = 0.5f;
-       },
-       [](const void* r) {
-         const ztFogD* fog = static_cast<const ztFogD*>(r);
-         EXPECT_EQ(fog->enabled, 0);
-         EXPECT_EQ(fog->density, 0.0f);
        }},
   };
   for (const Case& c : cases) {
@@ -144,7 +136,7 @@ TEST(RenderTypes, ReleaseFlagZeroReinitialisesInPlace) {
     ztMemParamsD p = Params(1, 0, record);
     EXPECT_EQ(ztDeleteXt(c.type, &p), ZT_OK);
     EXPECT_EQ(p.status, ZT_OK);
-    c.expectFresh(record);
+    EXPECT_EQ(FirstDifference(record, Expected(FreshOf(c.type))), -1) << "the defaults are back";
     EXPECT_EQ(orvex::LiveAllocationCount(), before + 1) << "the record is kept";
     ztDelete(c.type, record);
     EXPECT_EQ(orvex::LiveAllocationCount(), before);

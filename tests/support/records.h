@@ -47,6 +47,7 @@ struct Fresh {
   int type;
   std::size_t size;
   std::function<void(void*)> fields;  // writes the non-zero fields beyond the header
+  bool header = true;                 // false for value elements, which start with a field
 };
 
 // Names a table entry in failure messages.
@@ -54,12 +55,13 @@ inline std::ostream& operator<<(std::ostream& os, const Fresh& f) {
   return os << f.name << " (type " << f.type << ")";
 }
 
-// The expected bytes of a fresh record: slot -1, the type code, then the entry's fields.
+// The expected bytes of a fresh record: slot -1 and the type code when it has a header, then
+// the entry's fields.
 inline std::vector<unsigned char> Expected(const Fresh& f) {
   std::vector<unsigned char> bytes(f.size, 0);
   const int header[2] = {-1, f.type};
-  std::memcpy(bytes.data(), header, sizeof header);
-  f.fields(bytes.data());
+  if (f.header) std::memcpy(bytes.data(), header, sizeof header);
+  if (f.fields) f.fields(bytes.data());
   return bytes;
 }
 
