@@ -104,6 +104,18 @@ struct PngReader {
   int result;  // error code of a failure the steps detect themselves
 };
 
+// Hands a decoded bitmap of a format to the caller, or frees what a failed decode made and
+// passes its error on (a failure without its own code is a load error).
+int FinishDecode(bool decoded, int result, Bitmap* bitmap, int formatIndex, Bitmap** out) {
+  if (!decoded || result != ZT_OK) {
+    FreeBitmap(bitmap);
+    return ztReturnError(result == ZT_OK ? ZT_ERR_IMAGE_LOAD : result);
+  }
+  bitmap->formatIndex = formatIndex;
+  *out = bitmap;
+  return ZT_OK;
+}
+
 // libpng's allocator hook: the library's allocator, blocks above INT_MAX refused.
 png_voidp PngAllocate(png_structp, png_alloc_size_t size) {
   if (size > static_cast<png_alloc_size_t>(INT_MAX)) return nullptr;
@@ -222,13 +234,7 @@ int DecodePng(const uint8_t* data, size_t size, Bitmap** out) {
   const bool decoded = PngDecodeSteps(&r);
   png_destroy_read_struct(&r.png, &r.info, nullptr);
   ztFree(r.rows);
-  if (!decoded || r.result != ZT_OK) {
-    FreeBitmap(r.bitmap);
-    return ztReturnError(r.result == ZT_OK ? ZT_ERR_IMAGE_LOAD : r.result);
-  }
-  r.bitmap->formatIndex = kFormatPng;
-  *out = r.bitmap;
-  return ZT_OK;
+  return FinishDecode(decoded, r.result, r.bitmap, kFormatPng, out);
 }
 
 // ---- PNG encoding -------------------------------------------------------------------------
@@ -512,13 +518,7 @@ int DecodeJpeg(const uint8_t* data, size_t size, Bitmap** out) {
   const bool decoded = JpegDecodeSteps(&r);
   jpeg_destroy_decompress(&r.info);
   ztFree(r.cmykRow);
-  if (!decoded || r.result != ZT_OK) {
-    FreeBitmap(r.bitmap);
-    return ztReturnError(r.result == ZT_OK ? ZT_ERR_IMAGE_LOAD : r.result);
-  }
-  r.bitmap->formatIndex = kFormatJpeg;
-  *out = r.bitmap;
-  return ZT_OK;
+  return FinishDecode(decoded, r.result, r.bitmap, kFormatJpeg, out);
 }
 
 // ---- JPEG encoding ------------------------------------------------------------------------

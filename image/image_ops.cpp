@@ -72,6 +72,13 @@ img::Color ColorFromBytes(const uint8_t* bytes) {
   return img::Color{bytes[0], bytes[1], bytes[2], bytes[3]};
 }
 
+// The colour of the bytes, written into *out; null (no colour) when there are no bytes.
+const img::Color* OptionalColor(const uint8_t* bytes, img::Color* out) {
+  if (bytes == nullptr) return nullptr;
+  *out = ColorFromBytes(bytes);
+  return out;
+}
+
 // A pixel or drawing result in the image library's terms: 0 for success, else the error.
 int LibraryResult(int backendResult) {
   return backendResult == ZT_OK ? kLibrarySuccess : backendResult;
@@ -264,11 +271,8 @@ ZT_API int ztDrawRectangleImage(ztImageD* image, int x, int y, int width, int he
   if (image == nullptr) return ztReturnError(ZT_ERR_INVALID_ARG);
   img::Color line{};
   img::Color fill{};
-  if (lineColor != nullptr) line = ColorFromBytes(lineColor);
-  if (fillColor != nullptr) fill = ColorFromBytes(fillColor);
   return LibraryResult(img::DrawRectangle(BitmapOf(image), x, y, width, height, lineWidth,
-                                          lineColor != nullptr ? &line : nullptr,
-                                          fillColor != nullptr ? &fill : nullptr));
+                                          OptionalColor(lineColor, &line), OptionalColor(fillColor, &fill)));
 }
 
 // A circle; a missing colour leaves out the line or the fill.
@@ -277,11 +281,8 @@ ZT_API int ztDrawCircleImage(ztImageD* image, int x, int y, int radius, int line
   if (image == nullptr) return ztReturnError(ZT_ERR_INVALID_ARG);
   img::Color line{};
   img::Color fill{};
-  if (lineColor != nullptr) line = ColorFromBytes(lineColor);
-  if (fillColor != nullptr) fill = ColorFromBytes(fillColor);
   return LibraryResult(img::DrawCircle(BitmapOf(image), x, y, radius, lineWidth,
-                                       lineColor != nullptr ? &line : nullptr,
-                                       fillColor != nullptr ? &fill : nullptr));
+                                       OptionalColor(lineColor, &line), OptionalColor(fillColor, &fill)));
 }
 
 // Text in the given colour or opaque white; the change counter grows by notify afterwards.
