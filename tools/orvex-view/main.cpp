@@ -170,6 +170,22 @@ class Viewer {
     return 0;
   }
 
+  // The model under the window pixel (x, y), origin top left; null when there is none. The
+  // navigator reports left clicks (InputResult::clicked with the click's pixel), but until
+  // the library picks models no click is answered and this finds nothing.
+  ztModelNodeD* PickModelAt(int x, int y) {
+    (void)x;
+    (void)y;
+    return nullptr;
+  }
+
+  // Tells the user which model a click picked.
+  void ShowPick(const ztModelNodeD* model) {
+    if (model == nullptr) return;
+    std::printf("picked: %s\n", model->name != nullptr ? model->name : "(a model without a name)");
+    std::fflush(stdout);
+  }
+
   // Plays the script's steps, drawing after each one that changed the picture, then writes
   // the screenshot of --screenshot; the exit status.
   int RunScript(const std::vector<orvex_view::ScriptStep>& steps, const std::string& screenshot) {
