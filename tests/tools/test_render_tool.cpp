@@ -13,6 +13,7 @@
 
 #include "Orvex.h"
 #include "support/tds_writer.h"
+#include "tools/tool_run.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,9 @@ namespace fs = std::filesystem;
 using orvex_render::ParseRenderOptions;
 using orvex_render::RenderOptions;
 using orvex_render::ViewKind;
+using tool_run::ReadFile;
+using tool_run::ToolPath;
+using tool_run::ToolRun;
 
 // ---- The parser ---------------------------------------------------------------------------
 
@@ -189,13 +193,6 @@ TEST(RenderOptionsTest, RefusalsSayWhy) {
 
 // ---- Why an output file cannot be written --------------------------------------------------
 
-// Reads a whole file (empty when missing).
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 
 class OutputFileTest : public ::testing::Test {
@@ -291,33 +288,10 @@ TEST(SceneTextureNames, DamagedFilesGiveWhatIsWholeAndNothingElse) {
 
 // ---- The built tool -----------------------------------------------------------------------
 
-// The tool beside this test binary's folder in the build tree, or empty when it was not built.
-fs::path ToolPath() {
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  const fs::path tool = self.parent_path().parent_path() / "tools" / "orvex-render" / "orvex-render";
-  return fs::exists(tool, ec) ? tool : fs::path();
-}
-
-// Quotes a word for the shell.
-std::string Quoted(const std::string& word) {
-  std::string out = "'";
-  for (char ch : word) out += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  return out + "'";
-}
-
-// What one run of the tool did.
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
 class RenderToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    tool_ = ToolPath();
+    tool_ = ToolPath("orvex-render");
     if (tool_.empty()) GTEST_SKIP() << "orvex-render was not built (ORVEX_BUILD_TOOLS=OFF)";
     dir_ = fs::temp_directory_path() / ("orvex-render-test-" + std::to_string(getpid()));
     fs::create_directories(dir_);
@@ -328,23 +302,7 @@ class RenderToolTest : public ::testing::Test {
   }
 
   // Runs the tool with arguments, its output streams going to files of the test folder.
-  // Under the sanitizers the child checks no leaks: Mesa's driver is unloaded when a plain
-  // host exits, so its own leftovers carry no module name that the suppressions could match
-  // (the test binaries pin the driver for that reason); the library's leaks are checked in
-  // process by the other tests.
-  ToolRun RunTool(const std::vector<std::string>& args) {
-    std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " + Quoted(tool_.string());
-    for (const std::string& a : args) command += " " + Quoted(a);
-    const fs::path out = dir_ / "stdout.txt";
-    const fs::path err = dir_ / "stderr.txt";
-    command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string()) + " </dev/null";
-    ToolRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadFile(out);
-    run.err = ReadFile(err);
-    return run;
-  }
+  ToolRun RunTool(const std::vector<std::string>& args) { return tool_run::Run(tool_, args, dir_); }
 
   fs::path tool_;
   fs::path dir_;
