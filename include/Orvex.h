@@ -2470,9 +2470,11 @@ typedef struct ztSelectionD {
  * (null without one). Nothing for null. Call it again after deleting that engine instance. */
 ZT_API void ztInitSelection(ztSelectionD* sel);
 /* Picks at window point (x, y), y counted down from the top of the window, through every visible,
- * pickable 3D viewport of the current engine instance, naming what the flags ask for; the nearest
- * hit wins, the later one among equal depths. Returns sel (null for null); without a hit, or without
- * a current engine instance, the results stay as they were. */
+ * pickable 3D viewport of the current engine instance that holds the point, naming what the flags ask
+ * for; the nearest hit wins, the later one among equal depths. Returns sel (null for null); without a
+ * hit, or without a current engine instance, the results stay as they were. Clears the depth buffer
+ * (pick after the frame is shown); more than about 10,000 records under the region overflow the buffer
+ * and count as no hit. A selection started from a selection callback does nothing. */
 ZT_API ztSelectionD* ztSelection(int x, int y, unsigned flags, ztSelectionD* sel);
 /* Picks at window point (x, y) in one viewport of the current engine instance through the models'
  * selection callbacks, which name what they draw with ztSelectionLoadName; the nearest hit's name goes

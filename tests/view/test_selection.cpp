@@ -348,6 +348,18 @@ void NameTwentyOneTwentyTwo(ztModelNodeD*, unsigned) {
   DrawQuad();
   glPopName();
 }
+// A selection callback that tries to start selections of its own, then draws the quad named 11.
+ztViewPortD* g_nestedViewPort = nullptr;
+void SelectsAgain(ztModelNodeD* m, unsigned flags) {
+  ztSelectionD inner;
+  ztInitSelection(&inner);
+  inner.model = kOldModel;
+  ztSelection(32, 32, ZT_SELECT_MODEL, &inner);
+  ztSelectionCustom(g_nestedViewPort, 32, 32, &inner);
+  EXPECT_EQ(inner.model, kOldModel);
+  EXPECT_EQ(inner.customName, 0u);
+  NameEleven(m, flags);
+}
 // Draws nothing: no record.
 void DrawUnnamed(ztModelNodeD*, unsigned) {}
 
@@ -379,6 +391,15 @@ TEST_F(SelectionTest, CustomTakesEachRecordsTopName) {
   sel_.customName = 0;
   ztSelectionCustom(vp, 32, 32, &sel_);
   EXPECT_EQ(sel_.customName, 22u);
+}
+
+// A selection inside a selection callback would end the running one's selection mode.
+TEST_F(SelectionTest, SelectionFromACallbackDoesNothing) {
+  g_nestedViewPort = NewViewPort(camera_, scene_);
+  NewQuad(object_, 0, 0, 0)->selection = SelectsAgain;
+  ztSelectionCustom(g_nestedViewPort, 32, 32, &sel_);
+  EXPECT_EQ(sel_.customName, 11u);
+  g_nestedViewPort = nullptr;
 }
 
 // Custom picking in the second viewport goes through its own rectangle and camera; a
