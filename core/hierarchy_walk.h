@@ -1,8 +1,9 @@
 // hierarchy_walk.h - the one walk over the node hierarchy (world, scenes, objects, models)
-// that drawing, counting, the hierarchy operations, recursive removal and the link rules'
-// cycle test share: one order (a world's scenes, a scene's objects, an object's child
+// that drawing, counting, picking, the hierarchy operations, recursive removal and the link
+// rules' cycle test share: one order (a world's scenes, a scene's objects, an object's child
 // objects and then its models, every list from first to last) and one depth rule (object
-// nodes nested deeper than kMaxNodeDepth are not entered; see node_depth.h).
+// nodes nested deeper than kMaxNodeDepth are not entered; see node_depth.h). Walks that place
+// every level on the modelview matrix stack also skip the levels the stack has no room for.
 #pragma once
 
 #include "core/list.h"
@@ -56,6 +57,20 @@ class HierarchyWalk {
     return true;
   }
 
+  // Runs work as the level of an object node in a walk that pushes the modelview matrix for
+  // every level (drawing, picking). The stack is finite (32 matrices on Mesa): a push past its
+  // end is ignored and the matching pop then undoes the parent's placement, so everything
+  // drawn after it would be misplaced. levelsLeft() is asked at the walk's outermost level
+  // for the object levels the stack still has room for (see render.h, ModelViewLevelsLeft);
+  // deeper subtrees are skipped whole, as past kMaxNodeDepth. A walk re-entered from inside
+  // (a particle system's attached objects) keeps the outer walk's room.
+  template <class LevelsLeft, class Work>
+  bool EnterPlaced(LevelsLeft levelsLeft, Work work) {
+    if (depth_ == 0) stackLevels_ = levelsLeft();
+    if (depth_ >= stackLevels_) return false;
+    return Enter(work);
+  }
+
   // Every model below an object node: child objects' subtrees first, then its own models.
   template <class ModelVisit>
   void Models(ztObjectNodeD* o, ModelVisit model) {
@@ -74,6 +89,7 @@ class HierarchyWalk {
 
  private:
   int depth_ = 0;
+  int stackLevels_ = 0;  // object levels the matrix stack had room for at the outermost level
 };
 
 }  // namespace orvex

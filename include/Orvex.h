@@ -2437,6 +2437,55 @@ ZT_API ztViewPortD* ztVPSelectCustom(ztViewPortListD* list, int x, int y, ztView
 ZT_EXTERN_C_END
 
 /* ========================================================================================
+ * Picking
+ * ======================================================================================== */
+
+ZT_EXTERN_C_BEGIN
+
+#define ZT_SELECT_SCENE 0x1u        /* ztSelection flag: name each scene, report it in scene */
+#define ZT_SELECT_MODEL 0x2u        /* ztSelection flag: name each model, report it in model */
+#define ZT_SELECT_VIEWPORT 0x4u     /* ztSelection flag: name each viewport, report it in viewport */
+#define ZT_SELECT_GL_VIEWPORT 0x10u /* ztSelection flag: store the GL viewport at the call */
+#define ZT_SELECT_BOXES 0x20u       /* ztSelection flag: pick models by their bounding boxes */
+#define ZT_SELECTION_BUFFER_WORDS 65536 /* 32-bit words of the selection buffer (the scratch buffer) */
+
+/* Parameters and results of picking. Layout on 64-bit hosts, natural alignment, 64 bytes:
+ * offset 0 pickWidth, 4 pickHeight, 8 scene, 16 model, 24 viewport, 32 customName,
+ * 36 glViewport[4], 56 buffer. OpenGL names are 32 bits wide, so the library names the
+ * picked viewports, scenes and models with small numbers and writes the records themselves
+ * into scene, model and viewport. Results are written only by a selection that hits. */
+typedef struct ztSelectionD {
+  int pickWidth;          /* width of the pick region in pixels (initial 1; below 1 counts as 1) */
+  int pickHeight;         /* height of the pick region in pixels (initial 1; below 1 counts as 1) */
+  ztSceneNodeD* scene;    /* scene node of the nearest hit (ZT_SELECT_SCENE) */
+  ztModelNodeD* model;    /* model node of the nearest hit (ZT_SELECT_MODEL) */
+  ztViewPortD* viewport;  /* viewport of the nearest hit (ZT_SELECT_VIEWPORT) */
+  unsigned customName;    /* ztSelectionCustom: the name the nearest hit's drawing loaded */
+  int glViewport[4];      /* GL viewport x, y, width, height at the call (ZT_SELECT_GL_VIEWPORT) */
+  unsigned* buffer;       /* the hit records of the last selection: the current engine instance's
+                           * scratch buffer, ZT_SELECTION_BUFFER_WORDS words, owned by the engine */
+} ztSelectionD;
+
+/* Zeroes the record, pick size 1 x 1, buffer := the current engine instance's scratch buffer
+ * (null without one). Nothing for null. Call it again after deleting that engine instance. */
+ZT_API void ztInitSelection(ztSelectionD* sel);
+/* Picks at window point (x, y), y counted down from the top of the window, through every visible,
+ * pickable 3D viewport of the current engine instance that holds the point, naming what the flags ask
+ * for; the nearest hit wins, the later one among equal depths. Returns sel (null for null); without a
+ * hit, or without a current engine instance, the results stay as they were. Clears the depth buffer
+ * (pick after the frame is shown); more than about 10,000 records under the region overflow the buffer
+ * and count as no hit. A selection started from a selection callback does nothing. */
+ZT_API ztSelectionD* ztSelection(int x, int y, unsigned flags, ztSelectionD* sel);
+/* Picks at window point (x, y) in one viewport of the current engine instance through the models'
+ * selection callbacks, which name what they draw with ztSelectionLoadName; the nearest hit's name goes
+ * to customName. Nothing for a null viewport or record, or a viewport in no list. */
+ZT_API void ztSelectionCustom(ztViewPortD* vp, int x, int y, ztSelectionD* sel);
+/* Replaces the top of the GL name stack (glLoadName); for selection callbacks. */
+ZT_API void ztSelectionLoadName(unsigned name);
+
+ZT_EXTERN_C_END
+
+/* ========================================================================================
  * 2D overlay: sprites, fonts and 2D nodes
  * ======================================================================================== */
 

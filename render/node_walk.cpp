@@ -1,7 +1,8 @@
 // node_walk.cpp - drawing a scene node, an object node and a model node with their subtrees:
 // each node switches its lights on around its placement, binds its fog, makes its material
 // current for its subtree and hands model nodes to their render callbacks. In the blended
-// pass, subtrees without blended content are skipped.
+// pass, subtrees without blended content are skipped, and so are subtrees nested deeper than
+// the modelview matrix stack has room for.
 #include "render/render.h"
 
 #include "core/hierarchy_walk.h"
@@ -66,8 +67,9 @@ void RenderObject(ztZentraControlerD* c, ztObjectNodeD* o, unsigned flags) {
   if (o == nullptr) return;
   if (BlendedPass(flags) && o->transparentCount < 1) return;
   // Objects linked into a cycle (directly or through a particle system's attached objects)
-  // would otherwise be drawn without end.
-  g_walk.Enter([&] {
+  // would otherwise be drawn without end; levels the matrix stack has no room for would be
+  // drawn misplaced.
+  g_walk.EnterPlaced(orvex::ModelViewLevelsLeft, [&] {
     ztMaterialD* m0 = c->currentMaterial;
     if (Drawable(o->body)) {
       EnterNode(o->body, o->fog);

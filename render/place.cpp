@@ -1,11 +1,34 @@
 // place.cpp - placing a transform on the modelview matrix: translate, rotate about z, y and
 // x, scale (so a vertex is scaled first and translated last), optionally inside a push and
-// pop of the matrix stack.
+// pop of the matrix stack; and the room that stack leaves for a walk's nested placements.
 #include "render/render.h"
 
 #include <GL/gl.h>
 
 namespace {
+
+// Matrices a model's placement pushes below the deepest object level of a walk.
+constexpr int kModelPlacementPushes = 1;
+
+// The modelview stack's maximum depth, as read for one controller.
+struct StackLimit {
+  const ztZentraControlerD* controller;
+  int maxDepth;
+};
+StackLimit g_stackLimit{};
+
+// The maximum modelview stack depth of the current controller's context, read from GL the
+// first time a controller asks (the driver's limit does not change); 0 without a controller.
+int MaxModelViewDepth() {
+  const ztZentraControlerD* c = orvex::CurrentController();
+  if (c == nullptr) return 0;
+  if (g_stackLimit.controller != c) {
+    GLint depth = 0;
+    glGetIntegerv(GL_MAX_MODELVIEW_STACK_DEPTH, &depth);
+    g_stackLimit = {c, depth};
+  }
+  return g_stackLimit.maxDepth;
+}
 
 // Pushes the matrix when asked to.
 void PushIf(int push) {
@@ -20,6 +43,19 @@ void Rotate(const ztTransformD* t) {
 }
 
 }  // namespace
+
+namespace orvex {
+
+// The stack's room below the matrices in use, less the model placement's push.
+int ModelViewLevelsLeft() {
+  const int maxDepth = MaxModelViewDepth();
+  if (maxDepth <= 0) return 0;
+  GLint depth = 0;
+  glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+  return maxDepth - depth - kModelPlacementPushes;
+}
+
+}  // namespace orvex
 
 // ---- Exported functions -------------------------------------------------------------------
 

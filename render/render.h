@@ -24,6 +24,14 @@ void BindFog(const ztFogD* fog);
 // Switches fog off after the subtree of an enabled fog record; otherwise does nothing.
 void UnBindFog(const ztFogD* fog);
 
+// ---- Matrix-stack room ---------------------------------------------------------------------
+
+// Object levels a walk that pushes the modelview matrix once per object level (and once more
+// for each model's placement) can still enter from the current stack depth: the stack's
+// maximum depth (read once per controller) minus the depth in use, minus the model's push.
+// 0 or less without a controller or when the stack is full.
+int ModelViewLevelsLeft();
+
 // ---- Bounding-box renderer ----------------------------------------------------------------
 
 // Draws a node body's bounds as a solid box in the first pass of the body's material (or

@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -573,6 +574,49 @@ TEST_F(FrameTest, LinkCycleEndsTheWalk) {
   NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
   ztRender(engine_, 0);
   EXPECT_GT(world_->transparentCount, 0);
+  EXPECT_EQ(GetInt(GL_MODELVIEW_STACK_DEPTH), 1);
+}
+
+// Where each drawn model of the chain below found the modelview matrix: its x translation.
+std::vector<std::pair<ztModelNodeD*, float>>* g_placements = nullptr;
+void RecordPlacement(ztModelNodeD* model, unsigned) {
+  float m[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, m);
+  if (g_placements != nullptr) g_placements->push_back({model, m[12]});
+}
+
+// A chain of 40 nested objects, each one unit further along x, with a model on every level.
+// Levels the modelview stack has no room for are skipped; every level drawn is where it
+// belongs, the first level's model (drawn after the whole chain) included.
+TEST_F(FrameTest, ChainDeeperThanTheMatrixStackIsSkippedNotMisplaced) {
+  constexpr int kChain = 40;
+  std::vector<std::pair<ztModelNodeD*, float>> placements;
+  g_placements = &placements;
+  std::vector<ztModelNodeD*> models;
+  ztObjectNodeD* o = object_;
+  for (int level = 1; level <= kChain; ++level) {
+    ztObjectNodeD* child = NewObject();
+    child->body.transform = static_cast<ztTransformD*>(ztNew(ZT_TYPE_TRANSFORM));
+    child->body.transform->translation = {1, 0, 0};
+    ztLinkNodes(o, child);
+    models.push_back(NewModel(child, ZT_MODEL_NONE, RecordPlacement));
+    o = child;
+  }
+  NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
+  ztRender(engine_, 0);
+  g_placements = nullptr;
+  int deepest = 0;
+  for (const auto& [model, x] : placements) {
+    const int level = static_cast<int>(std::find(models.begin(), models.end(), model) - models.begin()) + 1;
+    EXPECT_FLOAT_EQ(x, static_cast<float>(level));
+    deepest = std::max(deepest, level);
+  }
+  EXPECT_EQ(placements.size(), static_cast<size_t>(deepest));  // each level up to the deepest, once
+  EXPECT_GT(deepest, 20);
+  EXPECT_LT(deepest, kChain);
+  ASSERT_FALSE(placements.empty());
+  EXPECT_EQ(placements.back().first, models.front());
+  EXPECT_EQ(TakeGLError(), static_cast<GLenum>(GL_NO_ERROR));
   EXPECT_EQ(GetInt(GL_MODELVIEW_STACK_DEPTH), 1);
 }
 
