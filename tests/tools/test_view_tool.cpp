@@ -9,6 +9,7 @@
 
 #include "Orvex.h"
 #include "tools/tool_run.h"
+#include "tools/tool_scenes.h"
 
 #include <gtest/gtest.h>
 
@@ -411,6 +412,27 @@ TEST_F(ViewToolX11Test, AScriptedSessionTurnsMovesWalksAndResizes) {
   EXPECT_EQ(last.width, 200);
   EXPECT_EQ(last.height, 150);
   EXPECT_GT(SceneShare(last), 0.1);
+}
+
+// A click on the model in the middle of the window picks it by name and tints it; a click on
+// the background picks nothing and the tint goes.
+TEST_F(ViewToolX11Test, AClickPicksTheModelUnderThePointerAndTintsIt) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY: the viewer's X11 test runs under Xvfb (./orvex test)";
+  const fs::path scene = dir_ / "box.3ds";
+  tool_scenes::WriteFile(scene, tool_scenes::BoxScene());
+  const std::string script = "wait 20\n"
+                             "screenshot " + (dir_ / "plain.png").string() + "\n"
+                             "click left 320 240\n"
+                             "screenshot " + (dir_ / "tinted.png").string() + "\n"
+                             "click left 2 2\n";
+  const ToolRun run = RunTool({scene.string(), "--size", "640x480", "--script", Script(script), "--screenshot",
+                               (dir_ / "last.png").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "picked: Box\npicked: nothing\n");
+  const Shot plain = LoadShot(dir_ / "plain.png");
+  EXPECT_GT(SceneShare(plain), 0.05) << "the box is on the screen";
+  EXPECT_NE(LoadShot(dir_ / "tinted.png").rgb, plain.rgb) << "the picked box is tinted";
+  EXPECT_EQ(LoadShot(dir_ / "last.png").rgb, plain.rgb) << "picking nothing clears the tint";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// orvex-view - shows a scene in an X11 window and lets the user turn it.
+// orvex-view - shows a scene in an X11 window, lets the user turn it and pick its models.
 //
 // It opens an X11 window, wraps it with the library's X11 window handle, makes a CZentraOgl
 // context on it and an engine instance, and builds the scene as orvex-render does (a 3DS file
@@ -43,6 +43,8 @@ constexpr long kEventMask = ExposureMask | KeyPressMask | ButtonPressMask | Butt
                             PointerMotionMask | StructureNotifyMask;
 constexpr unsigned kWheelAway = Button4;  // X11 reports wheel notches as buttons 4 and 5
 constexpr unsigned kWheelTowards = Button5;
+constexpr int kPickSize = 3;                            // pixels around the click that pick
+constexpr float kTint[4] = {1.0f, 0.75f, 0.1f, 0.55f};  // colour and opacity of the pick's tint
 
 // Prints one error line and returns the exit status.
 int Fail(int status, const std::string& message) {
@@ -171,19 +173,66 @@ class Viewer {
   }
 
   // The model under the window pixel (x, y), origin top left; null when there is none. The
-  // navigator reports left clicks (InputResult::clicked with the click's pixel), but until
-  // the library picks models no click is answered and this finds nothing.
+  // pick runs after the frame was shown (it clears the depth buffer) and the next frame
+  // draws the scene again.
   ztModelNodeD* PickModelAt(int x, int y) {
-    (void)x;
-    (void)y;
-    return nullptr;
+    ztSelectionD selection;
+    ztInitSelection(&selection);
+    selection.pickWidth = kPickSize;
+    selection.pickHeight = kPickSize;
+    selection.model = nullptr;
+    ztSelection(x, y, ZT_SELECT_MODEL, &selection);
+    return selection.model;
   }
 
-  // Tells the user which model a click picked.
-  void ShowPick(const ztModelNodeD* model) {
-    if (model == nullptr) return;
+  // Tints the picked model (the earlier one loses its tint) and tells the user which it is.
+  void ShowPick(ztModelNodeD* model) {
+    if (picked_ != nullptr) picked_->overrideRender = nullptr;
+    picked_ = model;
+    dirty_ = true;
+    if (model == nullptr) {
+      std::printf("picked: nothing\n");
+      std::fflush(stdout);
+      return;
+    }
+    model->overrideRender = DrawTinted;
     std::printf("picked: %s\n", model->name != nullptr ? model->name : "(a model without a name)");
     std::fflush(stdout);
+  }
+
+  // Draws a model as usual, then its independent triangles again in the tint colour, blended
+  // over the faces just drawn, in the last pass that draws the model (the blended one when it
+  // has blended faces); other model kinds keep their look.
+  static void DrawTinted(ztModelNodeD* model, unsigned flags) {
+    if (model->render != nullptr) model->render(model, flags);
+    if (model->modelKind != ZT_MODEL_TRIANGLES_INDEP || model->content == nullptr) return;
+    const bool blendedPass = (flags & ZT_RENDER_BLENDED_PASS) != 0;
+    if (blendedPass != (model->transparentCount > 0)) return;
+    const auto* mesh = static_cast<const ztTrianglesIndepD*>(model->content);
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT | GL_POLYGON_BIT);
+      glDisable(GL_LIGHTING);
+      glDisable(GL_TEXTURE_2D);
+      glDisable(GL_CULL_FACE);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthFunc(GL_LEQUAL);
+      glDepthMask(GL_FALSE);
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(-1.0f, -1.0f);
+      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+      glColor4f(kTint[0], kTint[1], kTint[2], kTint[3]);
+      glBegin(GL_TRIANGLES);
+        for (int f = 0; f < mesh->faceCount; ++f) {
+          const unsigned* corners = mesh->faces[f].corners;
+          if (corners[0] >= static_cast<unsigned>(mesh->vertexCount) ||
+              corners[1] >= static_cast<unsigned>(mesh->vertexCount) ||
+              corners[2] >= static_cast<unsigned>(mesh->vertexCount)) {
+            continue;
+          }
+          for (int k = 0; k < 3; ++k) glVertex3fv(&mesh->vertices[corners[k]].x);
+        }
+      glEnd();
+    glPopAttrib();
   }
 
   // Plays the script's steps, drawing after each one that changed the picture, then writes
@@ -274,6 +323,7 @@ class Viewer {
   // Does what an input event asks: draw again, quit, show the new mode.
   void Act(const InputResult& result) {
     if (result.redraw) dirty_ = true;
+    if (result.clicked) ShowPick(PickModelAt(result.x, result.y));
     if (result.quit) quit_ = true;
     if (result.modeChanged) {
       std::printf("mode: %s\n", CurrentModeName());
@@ -337,6 +387,7 @@ class Viewer {
   int height_ = 0;
   bool dirty_ = true;
   bool quit_ = false;
+  ztModelNodeD* picked_ = nullptr;  // the tinted model, or null
 };
 
 }  // namespace
