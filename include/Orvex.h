@@ -845,6 +845,17 @@ ZT_API void ztUnBindMaterial(ztMaterialD* m, int index);
 #define ZT_RENDER_BLENDED_PASS 0x10000000u      /* render flag set by ztRender: the blended pass */
 #define ZT_RENDER_OPAQUE_PASS 0x20000000u       /* render flag set by ztRender: the opaque pass */
 
+/* Diagnostic flags of a world (ztWorldD::diagnosticFlags): figures drawn over its scene in
+ * the opaque pass, through the viewport's camera. Other bits draw nothing. */
+#define ZT_DIAG_GRIDS 0x1u          /* three reference grids through the world origin */
+#define ZT_DIAG_PLANES 0x2u         /* three translucent reference planes and the three axes */
+#define ZT_DIAG_LIGHTS 0x4u         /* light gizmos of every light list met on the walk */
+#define ZT_DIAG_BOUNDS 0x20u        /* bounding box of every node */
+#define ZT_DIAG_SPHERES 0x40u       /* bounding sphere of every node, particle attractors and colliders */
+#define ZT_DIAG_CAMERA_CUBE 0x100u  /* cube on the origin, half side the camera eye's distance from it */
+#define ZT_DIAG_MODEL_AXES 0x200u   /* axes of every model node */
+#define ZT_DIAG_ALL 0x367u          /* every figure */
+
 /* Draws one frame of an engine instance: clears, then every viewport in list order. No swap. */
 ZT_API void ztRender(ztEngineD* engine, unsigned flags);
 /* Draws a scene node and its subtree with the current modelview matrix; null does nothing. */
