@@ -142,6 +142,31 @@ TEST(RenderOptionsTest, AcceptedForms) {
   }
 }
 
+struct OverlayCase {
+  std::vector<std::string> args;
+  unsigned flags;
+};
+
+TEST(RenderOptionsTest, OverlayNamesTheFigures) {
+  const OverlayCase cases[] = {
+      {{}, 0},
+      {{"--overlay", "grid"}, ZT_DIAG_GRIDS},
+      {{"--overlay=grid,bounds,lights"}, ZT_DIAG_GRIDS | ZT_DIAG_BOUNDS | ZT_DIAG_LIGHTS},
+      {{"--overlay", "planes,spheres,cameras,axes"},
+       ZT_DIAG_PLANES | ZT_DIAG_SPHERES | ZT_DIAG_CAMERA_CUBE | ZT_DIAG_MODEL_AXES},
+      {{"--overlay", "axes,axes"}, ZT_DIAG_MODEL_AXES},
+      {{"--overlay", "grid", "--overlay", "bounds"}, ZT_DIAG_GRIDS | ZT_DIAG_BOUNDS},
+      {{"--overlay", "all"}, ZT_DIAG_ALL},
+  };
+  for (const OverlayCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    RenderOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse(c.args, &options, &error)) << error;
+    EXPECT_EQ(options.overlay, c.flags);
+  }
+}
+
 struct RefusedCase {
   std::vector<std::string> args;
   std::string reason;  // part of the error line
@@ -181,6 +206,13 @@ TEST(RenderOptionsTest, RefusalsSayWhy) {
       {{"--grid="}, "bad grid size"},
       {{"--help=yes"}, "--help takes no value"},
       {{"--scene-camera=1"}, "--scene-camera takes no value"},
+      {{"--overlay"}, "--overlay needs a value"},
+      {{"--overlay="}, "empty overlay figure name: expected a comma-separated list of grid, planes"},
+      {{"--overlay", "grid,"}, "empty overlay figure name"},
+      {{"--overlay", ",grid"}, "empty overlay figure name"},
+      {{"--overlay", "grid,,bounds"}, "empty overlay figure name"},
+      {{"--overlay", "Grid"}, "unknown overlay figure Grid"},
+      {{"--overlay", "grid,boxes"}, "unknown overlay figure boxes"},
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -422,6 +454,17 @@ TEST_F(RenderToolTest, WritesAPngOfTheRequestedSizeAndPrintsItsPath) {
   EXPECT_EQ(image->width, 64);
   EXPECT_EQ(image->height, 48);
   ztDelete(ZT_TYPE_IMAGE, image);
+}
+
+TEST_F(RenderToolTest, OverlayDrawsItsFiguresOverTheScene) {
+  const fs::path plain = dir_ / "plain.png";
+  const fs::path overlaid = dir_ / "overlay.png";
+  ASSERT_EQ(RunTool({"--size", "64x48", "--grid", "1", "--output", plain.string()}).status, 0);
+  const ToolRun run = RunTool({"--size", "64x48", "--grid", "1", "--overlay", "grid,bounds,lights", "--output",
+                               overlaid.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.err.empty()) << run.err;
+  EXPECT_NE(ReadFile(plain), ReadFile(overlaid)) << "the figures change the picture";
 }
 
 // ---- The tool on 3DS scene files ----------------------------------------------------------

@@ -6,7 +6,8 @@
 // The scene is a 3DS file named on the command line, loaded into a fresh world, or else the
 // library's default 3D scene (tools/common/scene_source.h, shared with orvex-view). Unless asked not to, the camera is then moved
 // back to show the whole scene from the chosen side (scene_view.h), and the viewports are
-// set to the whole picture in pixels. The size is checked against what EGL can make
+// set to the whole picture in pixels, and --overlay's figures become the world's diagnostic
+// flags. The size is checked against what EGL can make
 // (offscreen_limit.h) and the output file before anything is drawn (output_file.h); after the
 // frame a scene without faces and each texture file it names but that was not found get a
 // warning line, and --stats prints the figures (scene_report.h). See render_options.h for the
@@ -139,6 +140,7 @@ int RenderToFile(const RenderOptions& options) {
     orvex_render::FrameWorldFrom(engine->world, engine->world->cameras.active, aspect,
                                  orvex_render::ViewFor(options.view, zUp, fitClipPlanes));
   }
+  if (engine->world != nullptr) engine->world->diagnosticFlags = options.overlay;
   ztRender(engine, kRenderFlags);
   glFinish();
   const orvex_render::SceneFigures figures = orvex_render::FiguresOf(engine->world);

@@ -10,6 +10,8 @@
 
 #include <strings.h>
 
+#include <Orvex.h>
+
 namespace orvex_render {
 
 inline constexpr const char* kDefaultOutput = "orvex.png";  // written when --output is not given
@@ -40,8 +42,56 @@ struct RenderOptions {
   bool yUp = false;                      // --y-up: the scene file's up axis is y, not z
   bool sceneCamera = false;              // --scene-camera: keep the camera the scene placed
   bool stats = false;                    // --stats: print the figures of what was drawn
+  unsigned overlay = 0;                  // --overlay: the world's diagnostic flags (ZT_DIAG_...)
   bool help = false;                     // --help: print the help text and stop
 };
+
+// A diagnostic figure --overlay names.
+struct OverlayFigure {
+  std::string_view name;
+  unsigned flag;
+};
+
+// The figures --overlay draws over the scene, by name.
+inline constexpr OverlayFigure kOverlayFigures[] = {
+    {"grid", ZT_DIAG_GRIDS},      {"planes", ZT_DIAG_PLANES},  {"lights", ZT_DIAG_LIGHTS},
+    {"bounds", ZT_DIAG_BOUNDS},   {"spheres", ZT_DIAG_SPHERES}, {"cameras", ZT_DIAG_CAMERA_CUBE},
+    {"axes", ZT_DIAG_MODEL_AXES}, {"all", ZT_DIAG_ALL},
+};
+
+// The figure names as one line: "grid, planes, ...".
+inline std::string OverlayFigureList() {
+  std::string list;
+  for (const OverlayFigure& figure : kOverlayFigures) {
+    if (!list.empty()) list += ", ";
+    list += figure.name;
+  }
+  return list;
+}
+
+// Reads a comma-separated list of figure names into diagnostic flags (added to those of an
+// earlier --overlay); false with the reason for an empty or unknown name.
+inline bool ParseOverlay(std::string_view text, unsigned* flags, std::string* error) {
+  unsigned found = 0;
+  while (true) {
+    const size_t comma = text.find(',');
+    const std::string_view name = text.substr(0, comma);
+    unsigned flag = 0;
+    for (const OverlayFigure& figure : kOverlayFigures) {
+      if (name == figure.name) flag = figure.flag;
+    }
+    if (flag == 0) {
+      *error = (name.empty() ? std::string("empty overlay figure name") : "unknown overlay figure " + std::string(name)) +
+               ": expected a comma-separated list of " + OverlayFigureList();
+      return false;
+    }
+    found |= flag;
+    if (comma == std::string_view::npos) break;
+    text = text.substr(comma + 1);
+  }
+  *flags |= found;
+  return true;
+}
 
 // The largest offscreen picture this machine can make, as EGL reports it (0: it does not say).
 struct OffscreenLimit {
@@ -117,7 +167,7 @@ inline bool SizeFits(int width, int height, const OffscreenLimit& limit) {
 // The help text, for --help, with the offscreen size limit of this machine.
 inline std::string HelpText(const OffscreenLimit& limit) {
   return std::string("usage: orvex-render [SCENE.3ds] [--output PATH] [--size WxH] [--view VIEW] [--y-up]\n"
-         "                    [--grid N] [--scene-camera] [--stats] [--help]\n"
+         "                    [--grid N] [--scene-camera] [--overlay LIST] [--stats] [--help]\n"
          "\n"
          "Renders one frame of a scene offscreen, with no display needed, and writes it as an\n"
          "image file. The scene is the 3DS file SCENE.3ds when one is given (its textures are looked\n"
@@ -139,6 +189,11 @@ inline std::string HelpText(const OffscreenLimit& limit) {
          "  --scene-camera keep the camera where the scene placed it, on the scene's bounds,\n"
          "                 looking down the z axis (the default scene puts it on the bounds of\n"
          "                 one box, inside the grid); --view is then not used\n"
+         "  --overlay LIST diagnostic figures drawn over the scene, comma-separated: grid (three\n"
+         "                 reference grids), planes (reference planes and axes), lights (light\n"
+         "                 positions and spot cones), bounds (every node's box), spheres (every\n"
+         "                 node's sphere), cameras (a cube as wide as the camera's distance),\n"
+         "                 axes (every model's axes) or all\n"
          "  --stats        after the path, print what the scene holds and what was drawn: models,\n"
          "                 faces, and the textures it names, found and not found\n"
          "  --help         print this text and exit\n"
@@ -234,7 +289,7 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
                                : options->help) = true;
       continue;
     }
-    if (arg != "--output" && arg != "-o" && arg != "--size" && arg != "--grid" && arg != "--view") {
+    if (arg != "--output" && arg != "-o" && arg != "--size" && arg != "--grid" && arg != "--view" && arg != "--overlay") {
       *error = "unknown option " + std::string(arg);
       return false;
     }
@@ -264,6 +319,8 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
                  std::to_string(kMaxSide);
         return false;
       }
+    } else if (arg == "--overlay") {
+      if (!ParseOverlay(value, &options->overlay, error)) return false;
     } else if (arg == "--view") {
       if (!ParseView(value, &options->view)) {
         *error = "bad view " + std::string(value) + ": expected iso, front, side or top";
