@@ -13,4 +13,12 @@ constexpr int kSpriteDefaultFlags = ZT_SPRITE_DEFAULT_FLAGS;
 // Initial tint of a quad sprite: opaque white, the texture shown unchanged.
 constexpr float kQuadSpriteDefaultTint = 1.0f;
 
+// Environment variable naming a glyph sheet to use in place of the library's own.
+constexpr const char* kFontSheetVariable = "ORVEX_FONT_SHEET";
+
+// The path of the library's own glyph sheet (ztMalloc, the caller frees it): the variable's
+// file when set, else the first readable of the install's data folder beside the library and
+// the build tree's copy; null when none is readable or memory runs out.
+char* FindFontSheet();
+
 }  // namespace orvex

@@ -6,6 +6,7 @@
 // ORVEX_REGENERATE_REFERENCES=1 in the environment: it then writes the frame as the new
 // reference instead of comparing (see docs/testing.md).
 #include "support/gl_fixture.h"
+#include "support/reference_image.h"
 #include "tools/orvex-render/scene_view.h"
 
 #include <algorithm>
@@ -27,40 +28,6 @@ constexpr int kRgb = 3;
 constexpr const char* kReference = ORVEX_SOURCE_DIR "/tests/data/default_scene3d.png";
 constexpr const char* kActual = "default_scene3d.actual.png";  // written beside the test on a mismatch
 
-// True when the reference is to be rewritten instead of compared.
-bool Regenerating() {
-  const char* value = std::getenv("ORVEX_REGENERATE_REFERENCES");
-  return value != nullptr && std::strcmp(value, "1") == 0;
-}
-
-// Writes RGB rows (bottom first) as an image file through the library; true on success.
-bool SaveRgb(const char* path, const std::vector<uint8_t>& rgb) {
-  ztImageD* image = ztCreateImage(kWidth, kHeight, ZT_IMAGE_FORMAT_RGB, ZT_IMAGE_NOT_IN_DATABASE);
-  if (image == nullptr) return false;
-  std::memcpy(image->pixels, rgb.data(), rgb.size());
-  const int saved = ztSaveImageFile(path, image, nullptr);
-  ztDelete(ZT_TYPE_IMAGE, image);
-  return saved == ZT_OK;
-}
-
-// Loads an image file as RGB rows (bottom first); empty when it cannot be read or has
-// another size.
-std::vector<uint8_t> LoadRgb(const char* path) {
-  ztCreateImageParamsD params;
-  ztInitCreateImageParams(&params);
-  params.fileName = path;
-  params.addToDatabase = 0;
-  ztImageD* image = ztCreateImageXt(&params);
-  std::vector<uint8_t> rgb;
-  if (image == nullptr) return rgb;
-  if (image->width == kWidth && image->height == kHeight &&
-      (image->format == ZT_IMAGE_FORMAT_RGB || ztConvertImage(image, ZT_IMAGE_FORMAT_RGB) == ZT_OK)) {
-    rgb.assign(image->pixels, image->pixels + kWidth * kHeight * kRgb);
-  }
-  ztDelete(ZT_TYPE_IMAGE, image);
-  return rgb;
-}
-
 class DefaultSceneImageTest : public orvex::test::GLTest {
  protected:
   DefaultSceneImageTest() : GLTest(kWidth, kHeight) {}
@@ -73,11 +40,7 @@ class DefaultSceneImageTest : public orvex::test::GLTest {
     orvex_render::FillWindowWithViewports(&engine_->viewports, kWidth, kHeight);
     orvex_render::FrameWorld(r.world, r.camera, static_cast<float>(kWidth) / kHeight);
     ztRender(engine_, 0);
-    glFinish();
-    std::vector<uint8_t> rgb(static_cast<size_t>(kWidth) * kHeight * kRgb);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    return rgb;
+    return orvex::test::ReadFrameRgb(kWidth, kHeight);
   }
 };
 
@@ -102,23 +65,17 @@ TEST_F(DefaultSceneImageTest, ShowsBothMaterials) {
 TEST_F(DefaultSceneImageTest, MatchesTheReferenceImage) {
   ASSERT_NE(engine_, nullptr);
   const std::vector<uint8_t> rgb = RenderFrame();
-  if (Regenerating()) {
+  if (orvex::test::RegeneratingReferences()) {
     std::filesystem::create_directories(std::filesystem::path(kReference).parent_path());
-    ASSERT_TRUE(SaveRgb(kReference, rgb)) << "could not write " << kReference;
+    ASSERT_TRUE(orvex::test::SaveRgb(kReference, kWidth, kHeight, rgb)) << "could not write " << kReference;
     GTEST_SKIP() << "wrote the reference " << kReference;
   }
-  const std::vector<uint8_t> reference = LoadRgb(kReference);
+  const std::vector<uint8_t> reference = orvex::test::LoadRgb(kReference, kWidth, kHeight);
   ASSERT_FALSE(reference.empty()) << "cannot read a " << kWidth << "x" << kHeight << " reference " << kReference
                                   << "; run with ORVEX_REGENERATE_REFERENCES=1 to write it";
-  int differing = 0;
   int largest = 0;
-  for (size_t i = 0; i < rgb.size(); i += kRgb) {
-    int worst = 0;
-    for (int c = 0; c < kRgb; ++c) worst = std::max(worst, std::abs(rgb[i + c] - reference[i + c]));
-    largest = std::max(largest, worst);
-    if (worst > kChannelTolerance) ++differing;
-  }
-  if (differing > kMaxDifferingPixels) SaveRgb(kActual, rgb);
+  const int differing = orvex::test::CountDifferingPixels(rgb, reference, kChannelTolerance, &largest);
+  if (differing > kMaxDifferingPixels) orvex::test::SaveRgb(kActual, kWidth, kHeight, rgb);
   EXPECT_LE(differing, kMaxDifferingPixels)
       << differing << " pixels differ by more than " << kChannelTolerance << " (largest difference " << largest
       << "); the frame was written to " << std::filesystem::absolute(kActual).string();
