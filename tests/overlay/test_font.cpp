@@ -202,6 +202,23 @@ TEST_F(FontTest, WriteFont3DPlacesTextAtItsDepthInTheGivenColour) {
   EXPECT_NEAR(buffer[4], 0.25f, kTolerance);
 }
 
+TEST_F(FontTest, CentringALongTextOfWideGlyphsDoesNotOverflow) {
+  // 128 glyphs of width 2^24: (w + s) * (n + 1) is past the int range, and the centred text's
+  // middle glyph (index 64) spans the whole window around x = 32.
+  constexpr int kWide = 1 << 24;
+  ztFont2DD* font = MakeFont(kWide, kSide, 0);
+  ASSERT_NE(font, nullptr);
+  const std::string text(128, 'A');
+  glDisable(GL_TEXTURE_2D);  // untextured: the glyphs are plain white
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ztWriteFont2D(text.c_str(), kSide / 2, kSide / 2, nullptr, 1, font);
+  glFinish();
+  EXPECT_EQ(Pixel(kSide / 2, kSide / 2)[0], 255) << "the middle glyph covers the window";
+}
+
 TEST_F(FontTest, NothingIsDrawnForNullOrEmptyTextOrANullFont) {
   ztFont2DD* font = MakeFont(8, 16, 0);
   ASSERT_NE(font, nullptr);
