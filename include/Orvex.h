@@ -2161,7 +2161,8 @@ class ZT_API CZentraOgl {
   int GetOGLHardwareFlags();
   /* The object's controller. */
   ztZentraControlerD* GetCurrentControler();
-  /* Makes a system font from an image file: its index, or ZT_ERR_ALLOC. */
+  /* Makes a system font from a glyph sheet file (null or empty: the library's own sheet, found
+   * beside the library or named by ORVEX_FONT_SHEET): its index, or ZT_ERR_ALLOC. */
   int CreateSystemFont(const char* file, int glyphWidth, int glyphHeight, int spacing);
   /* The system font at index, or null when index < 0 or index >= count. */
   ztFont2DD* GetSystemFont(int index);
@@ -2596,6 +2597,32 @@ struct ztFont2DD {
   int spacing;                /* added to the glyph width to advance to the next character */
   ztBlendD blend;             /* blend block bound around the text */
 };
+
+#define ZT_FONT2D_NOT_IN_DATABASE 0x1  /* ztCreateFont2D flag: keep the font out of the database */
+
+/* A font on a glyph sheet: 256 glyphs in 16 x 16 cells, the byte value c in column c mod 16
+ * and row c div 16 (bytes taken unsigned, so text is one Latin-1 code point per byte), row 0
+ * at t = 0. Make sheet textures with ZT_TEXTURE_CREATE_MIRROR so that the picture's top row is
+ * row 0. Blend factors GL_SRC_ALPHA and GL_ONE_MINUS_SRC_ALPHA; the font is added to the
+ * current engine instance's database unless flags has ZT_FONT2D_NOT_IN_DATABASE. Null for a
+ * null texture or a failed allocation. The font does not own its texture. */
+ZT_API ztFont2DD* ztCreateFont2D(ztTextureD* texture, int glyphWidth, int glyphHeight, int spacing,
+                                 unsigned char flags);
+/* Sets the extra advance between glyphs; returns it (0 for a null font). */
+ZT_API int ztSetFont2DSpacing(ztFont2DD* font, int spacing);
+/* Sets the glyph width and height; returns the font (null for a null font). */
+ZT_API ztFont2DD* ztSetFont2DSize(ztFont2DD* font, int width, int height);
+/* ztWriteFont3D at (x, y, 0): text in the 2D view, or whatever projection is current. */
+ZT_API void ztWriteFont2D(const char* text, int x, int y, const float* color, int centred,
+                          ztFont2DD* font);
+/* Writes the text as one textured quad per byte in the current coordinate system, the first
+ * glyph's lower-left corner at (x, y, z), the pen advancing by glyph width plus spacing.
+ * Colour null: opaque white. Centred: shifted left by ((w + s) * (n + 1)) / 2 for n of 2 bytes
+ * or more (w * n / 2 for one; wider than half the text, kept so for existing layouts) and down
+ * by h / 2. The font's blend block is bound, but GL_BLEND is left as it is (on in the 2D view).
+ * Nothing for a null text or font or an empty text. */
+ZT_API void ztWriteFont3D(const char* text, float x, float y, float z, const float* color,
+                          int centred, ztFont2DD* font);
 
 /* ---- 2D nodes --------------------------------------------------------------------------- */
 

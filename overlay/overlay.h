@@ -19,4 +19,12 @@ constexpr float kQuadSpriteDefaultTint = 1.0f;
 // state the frame had put back afterwards.
 void DrawWorldDiagnostics(ztWorldD* world, unsigned flags);
 
+// Environment variable naming a glyph sheet to use in place of the library's own.
+constexpr const char* kFontSheetVariable = "ORVEX_FONT_SHEET";
+
+// The path of the library's own glyph sheet (ztMalloc, the caller frees it): the variable's
+// file when set, else the first readable of the install's data folder beside the library and
+// the build tree's copy; null when none is readable or memory runs out.
+char* FindFontSheet();
+
 }  // namespace orvex

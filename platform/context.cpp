@@ -7,13 +7,18 @@
 // object, so that a member-by-member copy never releases it a second time.
 #include "core/list.h"
 #include "core/log.h"
+#include "overlay/overlay.h"
 #include "platform/platform.h"
 #include "platform/winsys.h"
+
+#include <climits>
 
 namespace {
 
 namespace win = orvex::win;
 
+// System font sheets: kept out of the database and mirrored, so the picture's top row is row 0.
+constexpr unsigned kSystemFontTextureFlags = ZT_TEXTURE_CREATE_NOT_IN_DATABASE | ZT_TEXTURE_CREATE_MIRROR;
 constexpr int kDefaultDepthBits = 24;   // depth bits asked for when the parameter is 0 or less
 constexpr int kDefaultWidth = 800;          // full-screen mode width
 constexpr int kDefaultHeight = 600;         // full-screen mode height
@@ -26,6 +31,15 @@ constexpr int kViewportsFromPercent = 1;    // ztVPUpDateAll mode: pixel rectang
 constexpr uint32_t kModeFields = ZT_DM_BITSPERPEL | ZT_DM_PELSWIDTH | ZT_DM_PELSHEIGHT | ZT_DM_DISPLAYFREQUENCY;
 constexpr uint32_t kRequestFlags =
     win::PFD_DRAW_TO_WINDOW | win::PFD_SUPPORT_OPENGL | win::PFD_DOUBLEBUFFER | win::PFD_GENERIC_ACCELERATED;
+
+// Deletes a system font's texture and the image it loaded (both its own, outside the
+// database); null does nothing.
+void DeleteFontTexture(ztTextureD* texture) {
+  if (texture == nullptr) return;
+  ztImageD* image = texture->image;
+  ztDelete(ZT_TYPE_TEXTURE, texture);
+  ztDelete(ZT_TYPE_IMAGE, image);
+}
 
 // What one object made: the record that lets it, and only it, release them.
 struct Ownership {
@@ -157,7 +171,11 @@ void CZentraOgl::ReleaseOwned() {
   orvex::ListRemove(&g_ownerships, own, &Ownership::next, &Ownership::previous);
   ztFree(own);
   ReleaseContext();
-  for (int i = 0; i < systemFontCount; ++i) ztDelete(ZT_TYPE_FONT2D, systemFonts[i]);
+  for (int i = 0; i < systemFontCount; ++i) {
+    ztTextureD* texture = systemFonts[i] != nullptr ? systemFonts[i]->texture : nullptr;
+    if (systemFonts[i] != nullptr) ztDelete(ZT_TYPE_FONT2D, systemFonts[i]);
+    DeleteFontTexture(texture);
+  }
   orvex::FreeAndClear(systemFonts);
   systemFontCount = 0;
 }
@@ -370,10 +388,35 @@ ztZentraControlerD* CZentraOgl::GetCurrentControler() { return controller; }
 
 // ==== System fonts ============================================================================
 
-// Makes a system font from an image file: its index, or -120.
-int CZentraOgl::CreateSystemFont(const char*, int, int, int) {
-  // Fonts are made from textures and the 2D font records, which this build does not have yet.
-  return ztReturnError(ZT_ERR_ALLOC);
+// Makes a system font from a glyph sheet file (null or empty: the library's own sheet): its
+// index, or -120 when the sheet cannot be found or loaded or the font or array not made.
+int CZentraOgl::CreateSystemFont(const char* file, int glyphWidth, int glyphHeight, int spacing) {
+  char* shipped = nullptr;
+  if (file == nullptr || file[0] == '\0') {
+    shipped = orvex::FindFontSheet();
+    if (shipped == nullptr) return ztReturnError(ZT_ERR_ALLOC);
+    file = shipped;
+  }
+  ztTextureD* texture = ztCreateTexture(file, kSystemFontTextureFlags);
+  ztFree(shipped);
+  ztFont2DD* font = texture != nullptr
+                        ? ztCreateFont2D(texture, glyphWidth, glyphHeight, spacing, ZT_FONT2D_NOT_IN_DATABASE)
+                        : nullptr;
+  const size_t grown = static_cast<size_t>(systemFontCount) + 1;
+  ztFont2DD** fonts = nullptr;
+  if (font != nullptr && grown * sizeof(ztFont2DD*) <= static_cast<size_t>(INT_MAX)) {
+    fonts = static_cast<ztFont2DD**>(ztMalloc(static_cast<int>(grown * sizeof(ztFont2DD*))));
+  }
+  if (fonts == nullptr) {
+    if (font != nullptr) ztDelete(ZT_TYPE_FONT2D, font);
+    DeleteFontTexture(texture);
+    return ztReturnError(ZT_ERR_ALLOC);
+  }
+  for (int i = 0; i < systemFontCount; ++i) fonts[i] = systemFonts[i];
+  fonts[systemFontCount] = font;
+  ztFree(systemFonts);
+  systemFonts = fonts;
+  return systemFontCount++;
 }
 
 // The system font at index, or null outside 0 to count - 1.

@@ -68,6 +68,23 @@ inline std::vector<uint8_t> LoadRgb(const std::string& path, int width, int heig
   return rgb;
 }
 
+// The number of pixels of two equal-sized RGB pictures whose channels differ by more than
+// tolerance somewhere; *largest (may be null) receives the largest channel difference.
+inline int CountDifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int tolerance,
+                                int* largest) {
+  int differing = 0;
+  int most = 0;
+  const size_t size = std::min(a.size(), b.size());
+  for (size_t i = 0; i + kReferenceRgb <= size; i += kReferenceRgb) {
+    int worst = 0;
+    for (int c = 0; c < kReferenceRgb; ++c) worst = std::max(worst, std::abs(a[i + c] - b[i + c]));
+    most = std::max(most, worst);
+    if (worst > tolerance) ++differing;
+  }
+  if (largest != nullptr) *largest = most;
+  return differing;
+}
+
 // Compares a frame with the reference at path (or writes it there when regenerating, and
 // skips): at most maxDiffering pixels may differ by more than the tolerance in a channel. On
 // a mismatch the frame is written as actual in the working folder and named in the failure.
@@ -81,14 +98,8 @@ inline void ExpectMatchesReference(const std::string& path, const std::string& a
   const std::vector<uint8_t> reference = LoadRgb(path, width, height);
   ASSERT_FALSE(reference.empty()) << "cannot read a " << width << "x" << height << " reference " << path
                                   << "; run with ORVEX_REGENERATE_REFERENCES=1 to write it";
-  int differing = 0;
   int largest = 0;
-  for (size_t i = 0; i < rgb.size(); i += kReferenceRgb) {
-    int worst = 0;
-    for (int c = 0; c < kReferenceRgb; ++c) worst = std::max(worst, std::abs(rgb[i + c] - reference[i + c]));
-    largest = std::max(largest, worst);
-    if (worst > kReferenceChannelTolerance) ++differing;
-  }
+  const int differing = CountDifferingPixels(rgb, reference, kReferenceChannelTolerance, &largest);
   if (differing > maxDiffering) SaveRgb(actual, width, height, rgb);
   EXPECT_LE(differing, maxDiffering) << differing << " pixels differ by more than " << kReferenceChannelTolerance
                                      << " (largest difference " << largest << "); the frame was written to "
