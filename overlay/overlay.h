@@ -13,4 +13,8 @@ constexpr int kSpriteDefaultFlags = ZT_SPRITE_DEFAULT_FLAGS;
 // Initial tint of a quad sprite: opaque white, the texture shown unchanged.
 constexpr float kQuadSpriteDefaultTint = 1.0f;
 
+// Sets the texture coordinate (s, t) on the first units units of a multitexture block,
+// skipping empty slots, through the controller's multitexture entry point.
+void MultiTexCoord(const ztZentraControlerD* c, const ztMultiTextureD& block, int units, float s, float t);
+
 }  // namespace orvex
