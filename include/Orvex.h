@@ -2544,6 +2544,26 @@ typedef struct ztSpriteListD {
 
 /* Fills the sprite creation parameters with their defaults; null does nothing. */
 ZT_API void ztInitSpriteParams(ztSpriteParamsD* params);
+/* A sprite of a material and size with the default parameters; flags bit 0 keeps it out of the
+ * database. Null on failure. */
+ZT_API ztSpriteD* ztCreateSprite(ztMaterialD* material, int width, int height, unsigned flags);
+/* A sprite as the parameters say (kind 1 to 4; corners or radius from the size), added to the
+ * current engine's database when asked; null params give null; on failure null with
+ * ZT_ERR_ALLOC (allocation or database) or ZT_ERR_INVALID_ARG (kind) in params->result. */
+ZT_API ztSpriteD* ztCreateSpriteXt(ztSpriteParamsD* params);
+/* Sets the position; returns the sprite (null for null). */
+ZT_API ztSpriteD* ztSetSpritePosition(ztSpriteD* sprite, int x, int y);
+/* Does nothing (the renderer calls it with the main window size before each sprite). */
+ZT_API void ztUpDateSpriteCoord(ztSpriteD* sprite, int mainWidth, int mainHeight, int mode);
+/* Draws a sprite with each pass of its material, translated to (x, y, z); a corner-anchored
+ * sprite (flag 2) is moved by twice its size, (x - 2w, y - 2h). Null, no material or no pass
+ * draws nothing; kinds 2 and 4 draw nothing. */
+ZT_API void ztDrawSprite(ztSpriteD* sprite);
+/* Appends a sprite to a list; nothing for null or a sprite the list already holds. */
+ZT_API void ztAddSprite(ztSpriteListD* list, ztSpriteD* sprite);
+/* Removes a sprite from a list: ZT_OK, or ZT_ERR_INVALID_ARG for null, an empty list or a
+ * sprite it does not hold. */
+ZT_API int ztSubSprite(ztSpriteListD* list, ztSpriteD* sprite);
 
 /* ---- Quad sprites ----------------------------------------------------------------------- */
 
@@ -2572,6 +2592,25 @@ typedef struct ztQuadSpriteListD {
   ztQuadSpriteD* first;       /* first quad sprite */
   ztQuadSpriteD* last;        /* last quad sprite */
 } ztQuadSpriteListD;
+
+/* A quad sprite showing an image file at the image's size (size factors 100); flags bit 0
+ * keeps it out of the database, bit 1 draws it blended, 0x40000000 reads scrambled content.
+ * Null on failure, leaving no texture behind. */
+ZT_API ztQuadSpriteD* ztCreateQuadSprite(const char* fileName, unsigned flags);
+/* Mode non-zero: centre := trunc(main size * position factors); mode 0: factors := centre /
+ * main size, a zero side leaving its factor unchanged. Null does nothing. */
+ZT_API void ztUpDateQuadSpriteCoord(ztQuadSpriteD* q, int mainWidth, int mainHeight, int mode);
+/* Mode non-zero: size := (a, b) and size factors := size / image size; mode 0: size factors :=
+ * (a, b) percent and size := trunc(image size * factors). Without an image of non-zero size,
+ * mode non-zero sets only the size and mode 0 does nothing. Null does nothing. */
+ZT_API void ztUpDateQuadSpriteLength(ztQuadSpriteD* q, int a, int b, int mode);
+/* Draws the tinted, textured quad around the centre at depth z; null does nothing. */
+ZT_API void ztDrawQuadSprite(ztQuadSpriteD* q);
+/* Appends a quad sprite to a list; nothing for null or one the list already holds. */
+ZT_API void ztAddQuadSprite(ztQuadSpriteListD* list, ztQuadSpriteD* q);
+/* Removes a quad sprite from a list: ZT_OK, or ZT_ERR_INVALID_ARG for null, an empty list or
+ * one it does not hold. */
+ZT_API int ztSubQuadSprite(ztQuadSpriteListD* list, ztQuadSpriteD* q);
 
 /* ---- Fonts ------------------------------------------------------------------------------ */
 
@@ -2616,6 +2655,14 @@ struct ztCR2DNodeD {
   ztQuadSpriteListD quadSprites; /* drawn second */
   ztCR2DCallbackListD callbacks; /* run last, in list order */
 };
+
+/* Appends a callback to a 2D node's list; nothing for null or one the list already holds. A 2D
+ * node is drawn by a visible 2D viewport linked to it: sprites, quad sprites, then callbacks
+ * (an element without a function is skipped). A viewport's link does not own the node. */
+ZT_API void ztAddCR2DNode(ztCR2DCallbackListD* list, ztCR2DCallbackD* element);
+/* Removes a callback: ZT_OK, or ZT_ERR_INVALID_ARG for null, an empty list or an element the
+ * list does not hold. */
+ZT_API int ztSubCR2DNode(ztCR2DCallbackListD* list, ztCR2DCallbackD* element);
 
 /* ---- 2D view and immediate drawing ------------------------------------------------------ */
 

@@ -1,8 +1,10 @@
 // overlay.h - internal interface of the 2D overlay: the defaults that the sprite record and
-// the sprite creation parameters share, and the quad sprite's initial tint.
+// the sprite creation parameters share, the quad sprite's initial tint, and the drawing the
+// frame reaches through its overlay entry points.
 #pragma once
 
 #include "core/core.h"
+#include "core/list.h"
 
 namespace orvex {
 
@@ -16,5 +18,20 @@ constexpr float kQuadSpriteDefaultTint = 1.0f;
 // Sets the texture coordinate (s, t) on the first units units of a multitexture block,
 // skipping empty slots, through the controller's multitexture entry point.
 void MultiTexCoord(const ztZentraControlerD* c, const ztMultiTextureD& block, int units, float s, float t);
+
+// Appends an element to a sprite, quad-sprite or callback list unless it is linked into some
+// list already: it has a neighbour, or this list holds it. Nothing for a null pointer.
+template <class Head, class T>
+void AppendUnlisted(Head* h, T* elem, T* T::*next, T* T::*prev) {
+  if (h == nullptr || elem == nullptr) return;
+  if (elem->*next != nullptr || elem->*prev != nullptr) {
+    ztReturnError(ZT_ERR_INVALID_ARG);
+    return;
+  }
+  ListAppend(h, elem, next, prev);
+}
+
+// Draws a 2D viewport's node in the 2D view: sprites, quad sprites, then the callbacks.
+void DrawViewPort2D(ztEngineD* engine, ztViewPortD* viewport);
 
 }  // namespace orvex
