@@ -2556,6 +2556,26 @@ typedef struct ztSpriteListD {
 
 /* Fills the sprite creation parameters with their defaults; null does nothing. */
 ZT_API void ztInitSpriteParams(ztSpriteParamsD* params);
+/* A sprite of a material and size with the default parameters; flags bit 0 keeps it out of the
+ * database. Null on failure. */
+ZT_API ztSpriteD* ztCreateSprite(ztMaterialD* material, int width, int height, unsigned flags);
+/* A sprite as the parameters say (kind 1 to 4; corners or radius from the size), added to the
+ * current engine's database when asked; null params give null; on failure null with
+ * ZT_ERR_ALLOC (allocation or database) or ZT_ERR_INVALID_ARG (kind) in params->result. */
+ZT_API ztSpriteD* ztCreateSpriteXt(ztSpriteParamsD* params);
+/* Sets the position; returns the sprite (null for null). */
+ZT_API ztSpriteD* ztSetSpritePosition(ztSpriteD* sprite, int x, int y);
+/* Does nothing (the renderer calls it with the main window size before each sprite). */
+ZT_API void ztUpDateSpriteCoord(ztSpriteD* sprite, int mainWidth, int mainHeight, int mode);
+/* Draws a sprite with each pass of its material, translated to (x, y, z); a corner-anchored
+ * sprite (flag 2) is moved by twice its size, (x - 2w, y - 2h). Null, no material or no pass
+ * draws nothing; kinds 2 and 4 draw nothing. */
+ZT_API void ztDrawSprite(ztSpriteD* sprite);
+/* Appends a sprite to a list; nothing for null or a sprite the list already holds. */
+ZT_API void ztAddSprite(ztSpriteListD* list, ztSpriteD* sprite);
+/* Removes a sprite from a list: ZT_OK, or ZT_ERR_INVALID_ARG for null, an empty list or a
+ * sprite it does not hold. */
+ZT_API int ztSubSprite(ztSpriteListD* list, ztSpriteD* sprite);
 
 /* ---- Quad sprites ----------------------------------------------------------------------- */
 
@@ -2584,6 +2604,25 @@ typedef struct ztQuadSpriteListD {
   ztQuadSpriteD* first;       /* first quad sprite */
   ztQuadSpriteD* last;        /* last quad sprite */
 } ztQuadSpriteListD;
+
+/* A quad sprite showing an image file at the image's size (size factors 100); flags bit 0
+ * keeps it out of the database, bit 1 draws it blended, 0x40000000 reads scrambled content.
+ * Null on failure, leaving no texture behind. */
+ZT_API ztQuadSpriteD* ztCreateQuadSprite(const char* fileName, unsigned flags);
+/* Mode non-zero: centre := trunc(main size * position factors); mode 0: factors := centre /
+ * main size, a zero side leaving its factor unchanged. Null does nothing. */
+ZT_API void ztUpDateQuadSpriteCoord(ztQuadSpriteD* q, int mainWidth, int mainHeight, int mode);
+/* Mode non-zero: size := (a, b) and size factors := size / image size; mode 0: size factors :=
+ * (a, b) percent and size := trunc(image size * factors). Without an image of non-zero size,
+ * mode non-zero sets only the size and mode 0 does nothing. Null does nothing. */
+ZT_API void ztUpDateQuadSpriteLength(ztQuadSpriteD* q, int a, int b, int mode);
+/* Draws the tinted, textured quad around the centre at depth z; null does nothing. */
+ZT_API void ztDrawQuadSprite(ztQuadSpriteD* q);
+/* Appends a quad sprite to a list; nothing for null or one the list already holds. */
+ZT_API void ztAddQuadSprite(ztQuadSpriteListD* list, ztQuadSpriteD* q);
+/* Removes a quad sprite from a list: ZT_OK, or ZT_ERR_INVALID_ARG for null, an empty list or
+ * one it does not hold. */
+ZT_API int ztSubQuadSprite(ztQuadSpriteListD* list, ztQuadSpriteD* q);
 
 /* ---- Fonts ------------------------------------------------------------------------------ */
 
@@ -2654,6 +2693,92 @@ struct ztCR2DNodeD {
   ztQuadSpriteListD quadSprites; /* drawn second */
   ztCR2DCallbackListD callbacks; /* run last, in list order */
 };
+
+/* Appends a callback to a 2D node's list; nothing for null or one the list already holds. A 2D
+ * node is drawn by a visible 2D viewport linked to it: sprites, quad sprites, then callbacks
+ * (an element without a function is skipped). A viewport's link does not own the node. */
+ZT_API void ztAddCR2DNode(ztCR2DCallbackListD* list, ztCR2DCallbackD* element);
+/* Removes a callback: ZT_OK, or ZT_ERR_INVALID_ARG for null, an empty list or an element the
+ * list does not hold. */
+ZT_API int ztSubCR2DNode(ztCR2DCallbackListD* list, ztCR2DCallbackD* element);
+
+/* ---- 2D view and immediate drawing ------------------------------------------------------ */
+
+/* Records colour material, lighting and culling in state (3 bytes), turns lighting and culling
+ * off and colour material on (tracking the diffuse colour, other material colours black), and
+ * enables blending (GL_ONE, GL_ZERO) and an alpha test that passes everything; null does nothing. */
+ZT_API void ztOpen2dColor(uint8_t* state);
+/* Restores what ztOpen2dColor recorded in state; blending and alpha testing end disabled. */
+ZT_API void ztClose2dColor(uint8_t* state);
+/* Pushes an identity modelview and an orthographic projection mapping one unit to one pixel
+ * of the current GL viewport (origin bottom left, depths -1000 to 1000), then ztOpen2dColor.
+ * Nesting is bounded by the projection stack (32 deep on Mesa). */
+ZT_API void ztOpenView2D(uint8_t* state);
+/* Pops the matrices of ztOpenView2D (ending in GL_MODELVIEW mode), then ztClose2dColor. */
+ZT_API void ztCloseView2D(uint8_t* state);
+
+/* glColor4f. */
+ZT_API void ztSetColor4f(float r, float g, float b, float a);
+/* glColor4ub. */
+ZT_API void ztSetColor4ub(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+/* glColor4fv; null does nothing. */
+ZT_API void ztSetColor4fv(const float* rgba);
+/* glColor4ubv; null does nothing. */
+ZT_API void ztSetColor4ubv(const uint8_t* rgba);
+/* glBegin(GL_LINES). */
+ZT_API void ztBeginDrawLines(void);
+/* glBegin(GL_LINE_STRIP). */
+ZT_API void ztBeginDrawLineStrip(void);
+/* glBegin(GL_QUADS). */
+ZT_API void ztBeginDrawQuad(void);
+/* glEnd. */
+ZT_API void ztEndDraw(void);
+/* Enables line smoothing with the nicest hint. */
+ZT_API void ztStartLineSmooth(void);
+/* Disables line smoothing. */
+ZT_API void ztStopLineSmooth(void);
+/* glLineWidth. */
+ZT_API void ztSetLineWidth(float width);
+
+/* Vertex emitters: call them between a begin and ztEndDraw. */
+/* The vertex (x, y). */
+ZT_API void ztDrawPoint2D(int x, int y);
+/* The vertices (x1, y1), (x2, y2). */
+ZT_API void ztDrawLine2D(int x1, int y1, int x2, int y2);
+/* The vertices (x1, y1, z1), (x2, y2, z2). */
+ZT_API void ztDrawLine3D(float x1, float y1, float z1, float x2, float y2, float z2);
+/* A closed rectangle outline for a line strip (five vertices). */
+ZT_API void ztDrawSquare2D(int x, int y, int w, int h);
+/* A quad from (x, y) to (x + w, y + h), counter-clockwise from the bottom left; with t > 0
+ * texture coordinates from (0, 0) to (t, t). */
+ZT_API void ztDrawQuad2D(int x, int y, int w, int h, float t);
+/* A quad around (cx, cy) with half sides w / 2 and h / 2 (integer halves); t as ztDrawQuad2D. */
+ZT_API void ztDrawCenteredQuad2D(int cx, int cy, int w, int h, float t);
+/* A quad around (cx, cy) with half sides w * 0.5 and h * 0.5 at depth z; t as ztDrawQuad2D. */
+ZT_API void ztDrawCenteredQuad3DFixed(float cx, float cy, float w, float h, float z, float t);
+
+/* A circle outline of n points around (cx, cy), the first straight above, then clockwise. */
+ZT_API void ztDrawCircle(int cx, int cy, int r, int n);
+/* A filled circle: a fan from the centre through n + 1 rim points; n < 1 sends only the centre. */
+ZT_API void ztDrawFillCircle(int cx, int cy, int r, int n);
+/* A quad as ztDrawQuad2D drawn with the material's first pass (colours and textures, with
+ * texture coordinates on every unit) and the blend block (null: none); a null material or a
+ * material without a pass draws nothing. */
+ZT_API void ztDrawQuad2DMat(ztMaterialD* material, ztBlendD* blend, int x, int y, int w, int h, float t);
+
+/* ---- Capture ---------------------------------------------------------------------------- */
+
+/* ztCreateImage(width, height, format, ZT_IMAGE_NOT_IN_DATABASE). */
+ZT_API ztImageD* ztCreateImageForCapture(int width, int height, int format);
+/* Reads the rectangle (0, 0, width, height) of the front buffer (front != 0) or the back buffer
+ * into pixels, tightly packed in the image format's layout (grey: 1 byte a pixel; packed
+ * formats as 16- or 8-bit words); the read buffer and pixel pack state are restored. Binary,
+ * palette and unknown formats, a null buffer or an empty size write nothing. On a window the
+ * front buffer holds the last swapped frame. */
+ZT_API void ztCaptureImage(void* pixels, int format, int width, int height, int front);
+/* A new RGBA (format 70) image of the current GL viewport's rectangle read from the front
+ * buffer, not in the database (the host deletes it); null when it cannot be made. */
+ZT_API ztImageD* ztScreenShoot(void);
 
 ZT_EXTERN_C_END
 

@@ -53,10 +53,10 @@ void CountWorld(ztWorldD* world, const ztViewPortD* viewport);
 // world lights, the camera's view placement, the world's placement and the viewport's scene.
 void RenderWorld(ztWorldD* world, ztViewPortD* viewport, unsigned flags);
 
-// ---- Overlay drawing, not built yet -------------------------------------------------------
+// ---- Overlay drawing ----------------------------------------------------------------------
 
-// The drawing that the 2D overlay and the diagnostic overlay will provide. Not built yet:
-// both entry points are null, and the frame draws nothing in their place.
+// The drawing that the 2D overlay and the diagnostic overlay provide; render/ reaches the
+// overlay only through these entry points (a null one draws nothing in its place).
 struct OverlayDrawing {
   // Draws the 2D content of a visible 2D viewport: its sprites, quad sprites and callbacks.
   void (*viewPort2D)(ztEngineD* engine, ztViewPortD* viewport);
