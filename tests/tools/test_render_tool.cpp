@@ -167,6 +167,15 @@ TEST(RenderOptionsTest, OverlayNamesTheFigures) {
   }
 }
 
+TEST(RenderOptionsTest, CaptionKeepsItsTextAsGiven) {
+  for (const std::string& text : {std::string("Orvex"), std::string("two words"), std::string("--grid")}) {
+    RenderOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--caption", text}, &options, &error)) << error;
+    EXPECT_EQ(options.caption, text);
+  }
+}
+
 struct RefusedCase {
   std::vector<std::string> args;
   std::string reason;  // part of the error line
@@ -213,6 +222,8 @@ TEST(RenderOptionsTest, RefusalsSayWhy) {
       {{"--overlay", "grid,,bounds"}, "empty overlay figure name"},
       {{"--overlay", "Grid"}, "unknown overlay figure Grid"},
       {{"--overlay", "grid,boxes"}, "unknown overlay figure boxes"},
+      {{"--caption"}, "--caption needs a value"},
+      {{"--caption="}, "empty caption"},
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -479,6 +490,41 @@ ztImageD* LoadImage(const fs::path& path) {
   params.fileName = path.c_str();
   params.addToDatabase = 0;
   return ztCreateImageXt(&params);
+}
+
+// Rows (counted from the bottom) that hold a pixel brighter than the background's black.
+std::vector<int> LitRows(const fs::path& path) {
+  ztImageD* image = LoadImage(path);
+  std::vector<int> rows;
+  if (image == nullptr) return rows;
+  for (int y = 0; y < image->height; ++y) {
+    for (int x = 0; x < image->width; ++x) {
+      const uint8_t* p = image->pixels + (static_cast<size_t>(y) * image->width + x) * image->bytesPerPixel;
+      if (p[0] > 64 || p[1] > 64 || p[2] > 64) {
+        rows.push_back(y);
+        break;
+      }
+    }
+  }
+  ztDelete(ZT_TYPE_IMAGE, image);
+  return rows;
+}
+
+TEST_F(RenderToolTest, CaptionIsWrittenAlongTheBottomOverTheScene) {
+  const fs::path output = dir_ / "caption.png";
+  const ToolRun run = RunTool({"--size", "160x120", "--grid", "0", "--caption", "Orvex", "--output", output.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<int> rows = LitRows(output);
+  ASSERT_FALSE(rows.empty()) << "the caption lights pixels over an empty scene";
+  EXPECT_LT(rows.back(), 120 / 3) << "only in the bottom third";
+  EXPECT_GT(rows.size(), 4u) << "glyphs several pixels high";
+
+  const fs::path over = dir_ / "over.png";
+  const fs::path plain = dir_ / "plain.png";
+  ASSERT_EQ(RunTool({"--size", "160x120", "--grid", "1", "--output", plain.string()}).status, 0);
+  ASSERT_EQ(RunTool({"--size", "160x120", "--grid", "1", "--caption", "Orvex", "--output", over.string()}).status, 0);
+  EXPECT_NE(ReadFile(plain), ReadFile(over)) << "written over the scene";
+  EXPECT_GT(LitRows(over).size(), LitRows(output).size()) << "the scene stays under the caption";
 }
 
 // What a frame shows: pixels unlike the corner pixel (the background), inside and on the border.

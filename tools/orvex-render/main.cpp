@@ -23,6 +23,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -36,6 +37,11 @@ constexpr int kExitUsage = 2;                // bad command line
 constexpr int kExitFailure = 1;              // the frame could not be made or written
 constexpr int kRgbBytes = 3;                 // bytes per pixel of the frame read back
 constexpr unsigned kRenderFlags = 0u;        // no host render flags
+constexpr int kCaptionLinesPerPicture = 14;  // caption glyphs are this fraction of the height
+constexpr int kCaptionMinGlyph = 12;         // smallest caption glyph side in pixels
+constexpr int kCaptionMaxGlyph = 64;         // largest caption glyph side in pixels
+constexpr int kCaptionTightening = 3;        // eighths of a cell the pen steps back per glyph
+constexpr float kCaptionColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 // Prints one error line and returns the exit status.
 int Fail(int status, const std::string& message) {
@@ -73,6 +79,7 @@ class OffscreenRenderer {
 
   // The engine instance (valid after a successful Open).
   ztEngineD* engine() const { return engine_; }
+  CZentraOgl* context() const { return context_; }
 
  private:
   HWND window_ = nullptr;
@@ -117,6 +124,52 @@ std::string SaveFailure(const RenderOptions& options) {
 }
 
 // Draws one frame and writes it to the output file.
+// What the caption callback writes, and with which font.
+struct Caption {
+  std::string text;
+  ztFont2DD* font = nullptr;
+  int x = 0;  // centre of the text in window pixels
+  int y = 0;  // centre of the text in window pixels, counted upwards
+};
+
+// Writes the caption in the 2D view (a 2D viewport's callback).
+void WriteCaption(void* argument) {
+  const Caption* caption = static_cast<const Caption*>(argument);
+  ztWriteFont2D(caption->text.c_str(), caption->x, caption->y, kCaptionColour, 1, caption->font);
+}
+
+// Lays a 2D viewport over the scene that writes the caption with the library's own font,
+// along the bottom of the picture; false with a reason when the font or a record cannot be
+// made. The callback element and the caption must outlive the frame.
+bool AddCaption(CZentraOgl* context, ztEngineD* engine, int width, int height, Caption* caption,
+                ztCR2DCallbackD* element, std::string* error) {
+  const int glyph = std::clamp(height / kCaptionLinesPerPicture, kCaptionMinGlyph, kCaptionMaxGlyph);
+  const int index = context->CreateSystemFont(nullptr, glyph, glyph, -glyph * kCaptionTightening / 8);
+  caption->font = index >= 0 ? context->GetSystemFont(index) : nullptr;
+  if (caption->font == nullptr) {
+    *error = "cannot load the library's font sheet for --caption (reinstall Orvex, or name a sheet "
+             "made by orvex-fontsheet in ORVEX_FONT_SHEET)";
+    return false;
+  }
+  caption->x = width / 2;
+  caption->y = glyph;
+  ztCR2DNodeD* node = static_cast<ztCR2DNodeD*>(ztCreateNode(ZT_TYPE_2D_NODE));
+  ztViewPortD* viewport = static_cast<ztViewPortD*>(ztCreateNode(ZT_TYPE_VIEWPORT));
+  if (node == nullptr || viewport == nullptr) {
+    *error = "cannot create the caption's 2D view (out of memory)";
+    return false;
+  }
+  viewport->kind = ZT_VIEWPORT_2D;
+  viewport->clearMask = 0;  // drawn over the scene, which stays
+  viewport->pickable = 0;
+  ztLinkNodes(viewport, node);
+  element->function = WriteCaption;
+  element->argument = caption;
+  ztAddCR2DNode(&node->callbacks, element);
+  ztVPAdd(&engine->viewports, viewport, ZT_VP_PERCENT_FROM_PIXELS);
+  return true;
+}
+
 int RenderToFile(const RenderOptions& options) {
   const orvex_render::OffscreenLimit limit = orvex_render::QueryOffscreenLimit();
   if (!orvex_render::SizeFits(options.width, options.height, limit)) {
@@ -131,6 +184,14 @@ int RenderToFile(const RenderOptions& options) {
   if (!renderer.Open(options.width, options.height, &error)) return Fail(kExitFailure, error);
   ztEngineD* engine = renderer.engine();
   if (orvex_tools::BuildScene(engine, options.sceneFile, options.grid, &error) != ZT_OK) return Fail(kExitFailure, error);
+  Caption caption;
+  ztCR2DCallbackD captionElement{};
+  if (!options.caption.empty()) {
+    caption.text = options.caption;
+    if (!AddCaption(renderer.context(), engine, options.width, options.height, &caption, &captionElement, &error)) {
+      return Fail(kExitFailure, error);
+    }
+  }
   orvex_render::FillWindowWithViewports(&engine->viewports, options.width, options.height);
   if (!options.sceneCamera && engine->world != nullptr) {
     const float aspect = static_cast<float>(options.width) / static_cast<float>(options.height);

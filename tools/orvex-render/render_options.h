@@ -43,6 +43,7 @@ struct RenderOptions {
   bool sceneCamera = false;              // --scene-camera: keep the camera the scene placed
   bool stats = false;                    // --stats: print the figures of what was drawn
   unsigned overlay = 0;                  // --overlay: the world's diagnostic flags (ZT_DIAG_...)
+  std::string caption;                   // --caption: text written over the scene; empty: none
   bool help = false;                     // --help: print the help text and stop
 };
 
@@ -167,7 +168,8 @@ inline bool SizeFits(int width, int height, const OffscreenLimit& limit) {
 // The help text, for --help, with the offscreen size limit of this machine.
 inline std::string HelpText(const OffscreenLimit& limit) {
   return std::string("usage: orvex-render [SCENE.3ds] [--output PATH] [--size WxH] [--view VIEW] [--y-up]\n"
-         "                    [--grid N] [--scene-camera] [--overlay LIST] [--stats] [--help]\n"
+         "                    [--grid N] [--scene-camera] [--overlay LIST] [--caption TEXT]\n"
+         "                    [--stats] [--help]\n"
          "\n"
          "Renders one frame of a scene offscreen, with no display needed, and writes it as an\n"
          "image file. The scene is the 3DS file SCENE.3ds when one is given (its textures are looked\n"
@@ -194,6 +196,9 @@ inline std::string HelpText(const OffscreenLimit& limit) {
          "                 positions and spot cones), bounds (every node's box), spheres (every\n"
          "                 node's sphere), cameras (a cube as wide as the camera's distance),\n"
          "                 axes (every model's axes) or all\n"
+         "  --caption TEXT text written centred along the bottom of the picture with the\n"
+         "                 library's own font, in a 2D view over the scene (one Latin-1\n"
+         "                 character per byte)\n"
          "  --stats        after the path, print what the scene holds and what was drawn: models,\n"
          "                 faces, and the textures it names, found and not found\n"
          "  --help         print this text and exit\n"
@@ -289,7 +294,8 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
                                : options->help) = true;
       continue;
     }
-    if (arg != "--output" && arg != "-o" && arg != "--size" && arg != "--grid" && arg != "--view" && arg != "--overlay") {
+    if (arg != "--output" && arg != "-o" && arg != "--size" && arg != "--grid" && arg != "--view" && arg != "--overlay" &&
+        arg != "--caption") {
       *error = "unknown option " + std::string(arg);
       return false;
     }
@@ -321,6 +327,12 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
       }
     } else if (arg == "--overlay") {
       if (!ParseOverlay(value, &options->overlay, error)) return false;
+    } else if (arg == "--caption") {
+      if (value.empty()) {
+        *error = "empty caption: give the text to write, e.g. --caption \"Orvex\"";
+        return false;
+      }
+      options->caption = std::string(value);
     } else if (arg == "--view") {
       if (!ParseView(value, &options->view)) {
         *error = "bad view " + std::string(value) + ": expected iso, front, side or top";
