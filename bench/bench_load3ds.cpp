@@ -98,7 +98,7 @@ const std::vector<std::string>& SampleFiles() {
   if (looked) return files;
   looked = true;
   const char* env = std::getenv("ORVEX_SAMPLES");
-  const std::filesystem::path project = std::filesystem::path(__FILE__).parent_path().parent_path();
+  const std::filesystem::path project = ORVEX_SOURCE_DIR;
   const std::filesystem::path base = env != nullptr && env[0] != '\0' ? std::filesystem::path(env) : project / "../shared/samples";
   const std::filesystem::path folder = base / "3ds";
   std::error_code ignored;
