@@ -71,6 +71,7 @@ void* AttachModelContent(ztModelNodeD* model, void* content, int kind) {
   model->modelKind = kind;
   model->content = content;
   model->render = entry->render;
+  model->body.buffersStale = 1;  // new content: any buffer objects hold the old one
   return content;
 }
 

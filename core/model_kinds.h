@@ -79,7 +79,8 @@ const ModelKindEntry* ModelKindAt(int index);
 // Fills a model's geometry slot with kind, content and the kind's render callback, making a
 // fresh record of the kind's content type when content is null. Returns the content; null
 // for a null model, a kind without content, or when the fresh record cannot be made (-120
-// reported, the slot keeps what it held). The old content is not freed.
+// reported, the slot keeps what it held). The old content is not freed;
+// the model's buffers are marked stale so that the new content is uploaded again.
 void* AttachModelContent(ztModelNodeD* model, void* content, int kind);
 // Deletes content by the record type that its model kind owns, as a model's destructor does;
 // kinds that own nothing (1100, 1300, host content, ...) and null content are left alone.

@@ -1111,8 +1111,11 @@ typedef struct ztPrimitiveParamsD {
 #define ZT_CONVERT_ERR_SPLIT_MESH 0x82u          /* split: a mesh not allocated */
 #define ZT_CONVERT_ERR_SPLIT_ARRAYS 0x302u       /* split: a mesh's vertices or faces not allocated */
 #define ZT_CONVERT_ERR_SPLIT_TEX_COORDS 0x402u   /* split: texture coordinates or their counts not allocated */
+#define ZT_CONVERT_ERR_INVALID 0x1001u           /* single mesh: a group entry or a corner names no face or vertex */
+#define ZT_CONVERT_ERR_SPLIT_INVALID 0x1002u     /* split: a group entry or a corner names no face or vertex */
 
-/* Parameters and results of the model conversion: six fields. */
+/* Parameters and results of the model conversion: six fields. On 64-bit platforms the three
+ * 32-bit words are followed by 4 bytes of padding before the two pointers, then status. */
 typedef struct ztConvertParamsD {
   unsigned reserved;             /* 65535; not read */
   unsigned options;              /* option bits, ZT_CONVERT_... (initial 0xFFFF) */
@@ -1121,6 +1124,19 @@ typedef struct ztConvertParamsD {
   ztMaterialD** resultMaterials; /* per produced record, its material or null */
   unsigned status;               /* failure bits, OR-ed in; never cleared by the library */
 } ztConvertParamsD;
+
+/* Converts every model under the world's scenes, in list order (ztConvertModelNode). */
+ZT_API void ztConvertWorld(ztWorldD* world, unsigned targetKind, unsigned skipMask, ztConvertParamsD* params);
+/* Converts every model under each object node of the scene, in list order. */
+ZT_API void ztConvertSceneNode(ztSceneNodeD* scene, unsigned targetKind, unsigned skipMask, ztConvertParamsD* params);
+/* Converts the models of the object's child objects (recursively), then its own models. */
+ZT_API void ztConvertObjectNode(ztObjectNodeD* object, unsigned targetKind, unsigned skipMask, ztConvertParamsD* params);
+/* Rewrites a model node's geometry as targetKind: 100 (mesh) or 200 (independent triangles); nothing for a null node or
+ * when skipMask shares a bit with the node's kind; defaults for null params. With ZT_CONVERT_SPLIT_BY_GROUP one mesh per
+ * group face, the later ones in new sibling model nodes placed like the node. A damaged source or a failed allocation
+ * leaves the node as it was (ZT_ERR_NOT_CREATED or ZT_ERR_ALLOC reported, the cause OR-ed into status); the results are
+ * cleared on return. */
+ZT_API void ztConvertModelNode(ztModelNodeD* model, unsigned targetKind, unsigned skipMask, ztConvertParamsD* params);
 
 /* ---- Attaching, group faces and primitives ---------------------------------------------- */
 
