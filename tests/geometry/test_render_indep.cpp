@@ -689,25 +689,27 @@ TEST_F(IndepFrameTest, ABlendedGroupIsDrawnInTheBlendedPassWithoutDepthWrites) {
   EXPECT_EQ(r->groups.first->transparent, 0);
 }
 
-// The kind-100 stand-in: a mesh draws its node's bounding box; an empty mesh draws nothing.
-TEST_F(IndepFrameTest, AMeshDrawsItsBoundingBox) {
+// A mesh in a frame draws its faces, not its bounding box; an empty mesh draws nothing.
+TEST_F(IndepFrameTest, AMeshDrawsItsFacesInAFrame) {
   ztModelNodeD* empty = static_cast<ztModelNodeD*>(ztCreateNode(ZT_TYPE_MODEL_NODE));
   ztAddTrianglesToModel(&empty->body, nullptr);
   empty->body.bounds.min = {-8, -8, 0};
   empty->body.bounds.max = {-6, -6, 0};
   ztLinkNodes(object_, empty);
   ztModelNodeD* n = static_cast<ztModelNodeD*>(ztCreateNode(ZT_TYPE_MODEL_NODE));
-  ztAddTrianglesToModel(&n->body, geometry_test::MakeMesh({{0, 0, 0}, {4, 0, 0}, {0, 4, 0}}, {0, 1, 2}));
+  ztTrianglesD* mesh = geometry_test::MakeMesh({{0, 0, 0}, {4, 0, 0}, {0, 4, 0}}, {0, 1, 2});
+  ztAddTrianglesToModel(&n->body, mesh);
+  orvex::TrianglesVertexNormals(mesh);
   n->body.material = NewMaterial(1, 0, 0);
   ztLinkNodes(object_, n);
   ztComputeBoundingModelNode(n, ZT_BOUNDING_BOUNDS | ZT_BOUNDING_NO_PROPAGATION);
   ztRender(engine_, 0);
-  const Rgba beyondTheFace = Seen(3.5f, 3.5f, 0);
-  EXPECT_GT(beyondTheFace[0], 100) << "the box covers the bounds, lit";
-  EXPECT_EQ(beyondTheFace[1], 0);
-  EXPECT_EQ(Seen(5, 5, 0), kClear);
+  const Rgba onTheFace = Seen(1, 1, 0);
+  EXPECT_GT(onTheFace[0], 100) << "the face, lit";
+  EXPECT_EQ(onTheFace[1], 0);
+  EXPECT_EQ(Seen(3.5f, 3.5f, 0), kClear) << "inside the bounds, beyond the face";
   EXPECT_EQ(Seen(-7, -7, 0), kClear) << "the empty mesh";
-  EXPECT_EQ(world_->facesDrawn, 0);
+  EXPECT_EQ(world_->facesDrawn, 1);
 }
 
 }  // namespace

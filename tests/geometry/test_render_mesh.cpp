@@ -1,0 +1,443 @@
+// Drawing indexed meshes on a real (offscreen) OpenGL context through client arrays, buffer
+// objects and flat immediate mode: pixels per path and pass flag, the upload rule (once per
+// stale flag, all five buffers), the buffer bindings and texture units left behind, arrays
+// added after the upload, meshes whose indices, arrays or counts cannot be trusted, blending
+// across passes, the frame statistics, and the selection drawing in GL selection mode.
+#include "support/gl_fixture.h"
+#include "support/records.h"
+
+#include "geometry/geometry.h"
+#include "geometry/geometry_fixtures.h"
+#include "render/render.h"
+#include "view/view.h"
+
+#include <array>
+#include <climits>
+#include <vector>
+
+namespace {
+
+using geometry_test::Faces;
+using geometry_test::LibraryCopy;
+using geometry_test::MakeMesh;
+using geometry_test::Vertices;
+using orvex::test::GLTest;
+using orvex::test::NewPass;
+using Rgba = std::array<uint8_t, 4>;
+
+constexpr Rgba kClear = {0, 0, 0, 0};
+constexpr Rgba kRed = {255, 0, 0, 255};
+constexpr Rgba kWhite = {255, 255, 255, 255};
+
+constexpr unsigned kOpaque = ZT_RENDER_OPAQUE_PASS;
+constexpr unsigned kFrontIndexed = ZT_PASS_FRONT | ZT_PASS_INDEXED;
+
+// Buffer uploads seen since the last reset, counted by a wrapper around the driver's entry.
+int g_uploads = 0;
+void (*g_bufferData)(unsigned, ptrdiff_t, const void*, unsigned) = nullptr;
+void CountingBufferData(unsigned target, ptrdiff_t size, const void* data, unsigned usage) {
+  ++g_uploads;
+  g_bufferData(target, size, data, usage);
+}
+
+// A square from -0.5 to 0.5 in the plane z = 0, two faces counter-clockwise from +z, with
+// texture coordinates, normals and colours when asked.
+ztTrianglesD* Square(bool allArrays = false) {
+  ztTrianglesD* mesh = MakeMesh({{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}},
+                                {0, 1, 2, 0, 2, 3});
+  if (allArrays) {
+    mesh->texCoords = LibraryCopy(std::vector<ztVector2D>{{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    mesh->vertexNormals = LibraryCopy(Vertices(4, ztVector3D{0, 0, 1}));
+    mesh->colours = LibraryCopy(std::vector<ztC4UBD>(4, ztC4UBD{255, 0, 0, 255}));
+  }
+  return mesh;
+}
+
+// A material in the engine's database with one pass of the colour and front flags.
+ztMaterialD* NewMaterial(float r, float g, float b, unsigned frontFlags = kFrontIndexed) {
+  ztMaterialD* m = static_cast<ztMaterialD*>(ztCreateNode(ZT_TYPE_MATERIAL));
+  ztAddOsr(&m->passes, NewPass(r, g, b));
+  m->passes.first->frontFlags = frontFlags;
+  return m;
+}
+
+// A white 2 x 2 texture taking the mesh's coordinates (or generating its own).
+ztTextureD* WhiteTexture(int generationFlags = 0) {
+  ztTextureParamsD params;
+  ztInitTextureParams(&params);
+  params.image = ztCreateFilledImage(2, 2, ZT_IMAGE_FORMAT_RGB, kWhite.data(), 0);
+  params.loadFlags = 0;
+  params.filterFlags = ZT_TEXTURE_NEAREST;
+  params.environmentFlags = ZT_TEXENV_REPLACE;
+  params.generationFlags = generationFlags;
+  return ztCreateTextureXt(&params);
+}
+
+// The context with its engine, a world for the statistics, unlit colour shading, the
+// identity projection and the counting upload entry; the driver's buffer objects on.
+class MeshRenderTest : public GLTest {
+ protected:
+  void SetUp() override {
+    GLTest::SetUp();
+    ASSERT_NE(engine_, nullptr);
+    c_ = gl_.controller();
+    ASSERT_NE(c_, nullptr);
+    ASSERT_NE(c_->caps.arbVertexBufferObject, 0);
+    world_ = static_cast<ztWorldD*>(ztCreateNode(ZT_TYPE_WORLD));
+    engine_->world = world_;
+    ztSetZentraShading(ZT_SHADING_UNLIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    g_bufferData = c_->extensionProcs.glBufferDataARB;
+    c_->extensionProcs.glBufferDataARB = CountingBufferData;
+    g_uploads = 0;
+    Clear();
+  }
+  void TearDown() override {
+    if (c_ != nullptr && g_bufferData != nullptr) c_->extensionProcs.glBufferDataARB = g_bufferData;
+    c_->caps.arbVertexBufferObject = 1;
+    EXPECT_EQ(TakeGLError(), static_cast<GLenum>(GL_NO_ERROR));
+    GLTest::TearDown();
+  }
+
+  // Chooses the buffer-object path (true) or the client-array path.
+  void UseBuffers(bool on) { c_->caps.arbVertexBufferObject = on ? 1 : 0; }
+
+  // Clears colour, depth and the frame statistics.
+  void Clear() {
+    ztClear(ZT_CLEAR_COLOR | ZT_CLEAR_DEPTH);
+    world_->facesDrawn = world_->verticesDrawn = world_->textureVerticesDrawn = 0;
+  }
+
+  // A model node in the engine's database holding mesh as kind 100 with material m.
+  static ztModelNodeD* Attach(ztTrianglesD* mesh, ztMaterialD* m) {
+    ztModelNodeD* n = static_cast<ztModelNodeD*>(ztCreateNode(ZT_TYPE_MODEL_NODE));
+    ztAddTrianglesToModel(&n->body, mesh);
+    n->body.material = m;
+    return n;
+  }
+
+  // The pixel at normalised device coordinates (x, y).
+  Rgba At(float x, float y) const {
+    return Pixel(static_cast<int>((x + 1.0f) * 0.5f * width_), static_cast<int>((y + 1.0f) * 0.5f * height_));
+  }
+
+  // True when no pixel of the window holds anything but the clear colour.
+  bool WindowClear() const {
+    for (uint8_t byte : ReadPixels(0, 0, width_, height_)) {
+      if (byte != 0) return false;
+    }
+    return true;
+  }
+
+  // Fails unless no buffer object is bound and unit 0 is the active and client-active unit.
+  void ExpectBindingsRestored() {
+    EXPECT_EQ(GetInt(GL_ARRAY_BUFFER_BINDING), 0);
+    EXPECT_EQ(GetInt(GL_ELEMENT_ARRAY_BUFFER_BINDING), 0);
+    EXPECT_EQ(GetInt(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
+    EXPECT_EQ(GetInt(GL_CLIENT_ACTIVE_TEXTURE), GL_TEXTURE0);
+  }
+
+  // Fails unless every state a side may change is back at the engine's default.
+  void ExpectSideStatesRestored() {
+    EXPECT_TRUE(IsEnabled(GL_CULL_FACE));
+    EXPECT_EQ(GetInt(GL_FRONT_FACE), GL_CCW);
+    EXPECT_EQ(GetInt(GL_LIGHT_MODEL_TWO_SIDE), 0);
+    EXPECT_EQ(GetInt4(GL_POLYGON_MODE)[0], GL_FILL);
+    EXPECT_EQ(GetFloat(GL_LINE_WIDTH), 1.0f);
+    EXPECT_EQ(GetFloat(GL_POINT_SIZE), 1.0f);
+    EXPECT_EQ(GetInt(GL_SHADE_MODEL), GL_SMOOTH);
+    EXPECT_FALSE(orvex::test::GLTest::IsEnabled(GL_VERTEX_ARRAY));
+    EXPECT_FALSE(IsEnabled(GL_NORMAL_ARRAY));
+    EXPECT_FALSE(IsEnabled(GL_COLOR_ARRAY));
+  }
+
+  // Draws the mesh in selection mode through a one-pixel pick region at the centre: true when
+  // it was hit.
+  bool PickedAtCentre(ztModelNodeD* n) {
+    std::array<GLuint, 64> buffer{};
+    const int viewport[4] = {0, 0, width_, height_};
+    double pick[orvex::kMatrixElements];
+    EXPECT_TRUE(orvex::PickMatrix(0.5 * width_, 0.5 * height_, 1, 1, viewport, pick));
+    glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(7);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(pick);
+    glMatrixMode(GL_MODELVIEW);
+    orvex::TrianglesSelection(n, 0);
+    const GLint hits = glRenderMode(GL_RENDER);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    return hits >= 1;
+  }
+
+  ztZentraControlerD* c_ = nullptr;
+  ztWorldD* world_ = nullptr;
+};
+
+// ---- Pixels through each path and pass flag ------------------------------------------------
+
+struct PathCase {
+  const char* name;
+  unsigned frontFlags, backFlags;
+  bool clockwise;  // the faces' winding as seen from +z
+  float probeX, probeY;
+  bool insideDrawn, probeDrawn;
+  int faces;       // faces counted: the mesh's two per drawn side
+};
+
+constexpr float kWideLine = 3.0f;
+constexpr float kBigPoint = 6.0f;
+
+const PathCase kPaths[] = {
+    {"indexed front faces", kFrontIndexed, 0, false, -0.4f, -0.4f, true, true, 2},
+    {"front side of back faces is culled", kFrontIndexed, 0, true, -0.4f, -0.4f, false, false, 2},
+    {"back side draws back faces", 0, ZT_PASS_BACK | ZT_PASS_INDEXED, true, -0.4f, -0.4f, true, true, 2},
+    {"no draw bit draws nothing but counts", ZT_PASS_FRONT, 0, false, -0.4f, -0.4f, false, false, 2},
+    {"no side bit draws nothing", ZT_PASS_INDEXED, ZT_PASS_INDEXED, false, -0.4f, -0.4f, false, false, 0},
+    {"two-sided shows back faces", kFrontIndexed | ZT_PASS_TWO_SIDED, 0, true, -0.4f, -0.4f, true, true, 2},
+    {"wire draws the edges only", ZT_PASS_FRONT | ZT_PASS_WIRE, 0, false, -0.5f, 0.0f, false, true, 2},
+    {"points draw the corners only", ZT_PASS_FRONT | ZT_PASS_POINTS, 0, false, -0.5f, -0.5f, false, true, 2},
+    {"flat draws the faces", ZT_PASS_FRONT | ZT_PASS_FLAT, 0, false, -0.4f, -0.4f, true, true, 2},
+    {"flat points draw the corners", ZT_PASS_FRONT | ZT_PASS_FLAT | ZT_PASS_POINTS, 0, false, -0.5f, -0.5f, false,
+     true, 2},
+};
+
+TEST_F(MeshRenderTest, EachPathDrawsTheMeshWithItsPassFlags) {
+  for (bool buffers : {false, true}) {
+    for (const PathCase& k : kPaths) {
+      SCOPED_TRACE(std::string(k.name) + (buffers ? " (buffer objects)" : " (client arrays)"));
+      Clear();
+      UseBuffers(buffers);
+      ztTrianglesD* mesh = Square();
+      if (k.clockwise) std::swap(mesh->faces[1], mesh->faces[2]), std::swap(mesh->faces[4], mesh->faces[5]);
+      ztMaterialD* m = NewMaterial(1, 0, 0, k.frontFlags);
+      m->passes.first->backFlags = k.backFlags;
+      m->passes.first->lineWidth = kWideLine;
+      m->passes.first->pointSize = kBigPoint;
+      orvex::TrianglesRender(Attach(mesh, m), kOpaque);
+      EXPECT_EQ(At(0.2f, -0.2f), k.insideDrawn ? kRed : kClear);  // inside, off the diagonal edge
+      EXPECT_EQ(At(k.probeX, k.probeY), k.probeDrawn ? kRed : kClear);
+      EXPECT_EQ(At(0.9f, 0.9f), kClear);
+      EXPECT_EQ(world_->facesDrawn, k.faces);
+      EXPECT_EQ(world_->verticesDrawn, 2 * k.faces);
+      ExpectSideStatesRestored();
+      ExpectBindingsRestored();
+    }
+  }
+}
+
+// ---- Upload rule ---------------------------------------------------------------------------
+
+TEST_F(MeshRenderTest, TwoFramesUploadOnceAndAStaleFlagRecreatesAllFive) {
+  ztModelNodeD* n = Attach(Square(true), NewMaterial(1, 0, 0));
+  ztTrianglesD* mesh = static_cast<ztTrianglesD*>(n->content);
+  orvex::TrianglesRender(n, kOpaque);
+  orvex::TrianglesRender(n, kOpaque);
+  EXPECT_EQ(g_uploads, 5);
+  EXPECT_EQ(n->body.buffersStale, 0);
+  const unsigned names[] = {mesh->vertexBuffer, mesh->normalBuffer, mesh->texCoordBuffer, mesh->colourBuffer,
+                            mesh->indexBuffer};
+  for (unsigned name : names) EXPECT_NE(name, 0u);
+
+  n->body.buffersStale = 1;
+  Clear();
+  orvex::TrianglesRender(n, kOpaque);
+  EXPECT_EQ(g_uploads, 10);
+  EXPECT_EQ(n->body.buffersStale, 0);
+  const unsigned renewed[] = {mesh->vertexBuffer, mesh->normalBuffer, mesh->texCoordBuffer, mesh->colourBuffer,
+                              mesh->indexBuffer};
+  for (unsigned name : renewed) EXPECT_NE(name, 0u);
+  EXPECT_EQ(At(0, 0), kRed);
+}
+
+// The client-active unit is the one a later glTexCoordPointer lands on, and a bound array
+// buffer turns a later client pointer into an offset: a textured two-unit draw from buffer
+// objects, then a client-array draw of a second mesh, must both show.
+TEST_F(MeshRenderTest, ABufferDrawLeavesNoBindingAndAClientDrawAfterItWorks) {
+  ASSERT_GE(c_->caps.maxTextureUnits, 2);
+  ztMaterialD* textured = NewMaterial(1, 1, 1);
+  ztAddTexture(&textured->passes.first->textures, WhiteTexture());
+  ztAddTexture(&textured->passes.first->textures, WhiteTexture());
+  orvex::TrianglesRender(Attach(Square(true), textured), kOpaque);
+  EXPECT_EQ(At(0, 0), kWhite);
+  ExpectBindingsRestored();
+
+  Clear();
+  UseBuffers(false);
+  ztTrianglesD* other = Square(true);
+  for (int i = 0; i < 4; ++i) other->vertices[i].x += 0.4f;  // right of the first square
+  orvex::TrianglesRender(Attach(other, NewMaterial(1, 0, 0)), kOpaque);
+  EXPECT_EQ(At(0.7f, 0), kRed);
+  EXPECT_EQ(At(-0.7f, 0), kClear);
+  ExpectBindingsRestored();
+}
+
+TEST_F(MeshRenderTest, ArraysAddedAfterTheUploadAreLeftOut) {
+  ztMaterialD* m = NewMaterial(1, 0, 0);
+  ztAddTexture(&m->passes.first->textures, WhiteTexture(ZT_TEXGEN_SPHERE_MAP));
+  ztModelNodeD* n = Attach(Square(), m);
+  orvex::TrianglesRender(n, kOpaque);
+  EXPECT_EQ(g_uploads, 2);  // positions and faces
+  ztTrianglesD* mesh = static_cast<ztTrianglesD*>(n->content);
+  const ztTrianglesD* full = Square(true);
+  mesh->texCoords = LibraryCopy(std::vector<ztVector2D>(full->texCoords, full->texCoords + 4));
+  mesh->vertexNormals = LibraryCopy(Vertices(full->vertexNormals, full->vertexNormals + 4));
+  mesh->colours = LibraryCopy(std::vector<ztC4UBD>(full->colours, full->colours + 4));
+  c_->vertexColor = 1;
+  Clear();
+  orvex::TrianglesRender(n, kOpaque);
+  EXPECT_EQ(g_uploads, 2);
+  EXPECT_EQ(world_->facesDrawn, 2);
+  ExpectBindingsRestored();
+  ExpectSideStatesRestored();
+}
+
+// A mesh attached to a node whose buffers were already uploaded has no buffer objects yet.
+TEST_F(MeshRenderTest, AMeshAttachedAfterTheUploadIsUploaded) {
+  ztModelNodeD* n = Attach(Square(), NewMaterial(1, 0, 0));
+  orvex::TrianglesRender(n, kOpaque);
+  ASSERT_EQ(n->body.buffersStale, 0);
+  ztTrianglesD* first = static_cast<ztTrianglesD*>(n->content);
+  ztAddTrianglesToModel(&n->body, Square());
+  ztDelete(ZT_TYPE_TRIANGLES, first);
+  n->body.buffersStale = 0;
+  Clear();
+  orvex::TrianglesRender(n, kOpaque);
+  EXPECT_EQ(At(0, 0), kRed);
+  EXPECT_EQ(g_uploads, 4);
+}
+
+// ---- Meshes that cannot be trusted ---------------------------------------------------------
+
+struct DamageCase {
+  const char* name;
+  void (*damage)(ztTrianglesD* mesh);
+  unsigned frontFlags;
+  bool drawn;  // anything drawn or picked
+};
+
+const DamageCase kDamage[] = {
+    {"an index at vertexCount", [](ztTrianglesD* m) { m->faces[5] = 4; }, kFrontIndexed, false},
+    {"an index far out of range, flat", [](ztTrianglesD* m) { m->faces[0] = 0x7FFFFFF0u; }, ZT_PASS_FRONT | ZT_PASS_FLAT,
+     false},
+    {"an index out of range, points", [](ztTrianglesD* m) { m->faces[3] = 100; }, ZT_PASS_FRONT | ZT_PASS_POINTS,
+     false},
+    {"no positions", [](ztTrianglesD* m) { ztFree(m->vertices), m->vertices = nullptr; }, kFrontIndexed, false},
+    {"a vertex count whose bytes overflow", [](ztTrianglesD* m) { m->vertexCount = INT_MAX / 12 + 1; }, kFrontIndexed,
+     false},
+    {"a face count whose bytes overflow", [](ztTrianglesD* m) { m->faceCount = INT_MAX / 12 + 1; }, kFrontIndexed,
+     false},
+    {"a negative face count", [](ztTrianglesD* m) { m->faceCount = -2; }, kFrontIndexed, false},
+    {"no faces still draws points", [](ztTrianglesD* m) { ztFree(m->faces), m->faces = nullptr; },
+     kFrontIndexed | ZT_PASS_POINTS, true},
+};
+
+TEST_F(MeshRenderTest, AMeshThatCannotBeTrustedDrawsNothing) {
+  for (bool buffers : {false, true}) {
+    for (const DamageCase& k : kDamage) {
+      SCOPED_TRACE(std::string(k.name) + (buffers ? " (buffer objects)" : " (client arrays)"));
+      Clear();
+      UseBuffers(buffers);
+      g_uploads = 0;
+      ztTrianglesD* mesh = Square();
+      k.damage(mesh);
+      ztMaterialD* m = NewMaterial(1, 0, 0, k.frontFlags);
+      m->passes.first->pointSize = kBigPoint;
+      ztModelNodeD* n = Attach(mesh, m);
+      orvex::TrianglesRender(n, kOpaque);
+      EXPECT_EQ(WindowClear(), !k.drawn);
+      EXPECT_EQ(world_->facesDrawn > 0, k.drawn);
+      if (!k.drawn) {
+        EXPECT_EQ(g_uploads, 0);
+      }
+      EXPECT_EQ(PickedAtCentre(n), false);  // a drawn point mesh has no point at the centre
+      ExpectBindingsRestored();
+      // Put the counts back so that the mesh's destructor frees what it has.
+      mesh->vertexCount = 4;
+      mesh->faceCount = 2;
+    }
+  }
+}
+
+TEST_F(MeshRenderTest, TheSelectionDrawingHitsTheFaces) {
+  EXPECT_TRUE(PickedAtCentre(Attach(Square(), NewMaterial(1, 0, 0))));
+}
+
+// ---- Blending and statistics ---------------------------------------------------------------
+
+TEST_F(MeshRenderTest, BlendingIsOnFromTheSecondPassAndOffAfterTheLast) {
+  for (bool blendedFramePass : {false, true}) {
+    SCOPED_TRACE(blendedFramePass ? "blended frame pass" : "opaque frame pass");
+    Clear();
+    ztMaterialD* m = NewMaterial(1, 0, 0);
+    ztAddOsr(&m->passes, NewPass(0, 1, 0, GL_ONE, GL_ONE));
+    ztAddOsr(&m->passes, NewPass(0, 0, 1, GL_ONE, GL_ONE));
+    for (ztOsrD* p = m->passes.first; p != nullptr; p = p->next) p->frontFlags = kFrontIndexed;
+    if (blendedFramePass) {
+      glEnable(GL_BLEND);
+      c_->blendedPass = 1;
+    }
+    orvex::TrianglesRender(Attach(Square(), m), kOpaque);
+    c_->blendedPass = 0;
+    EXPECT_EQ(At(0, 0), kWhite);
+    EXPECT_EQ(IsEnabled(GL_BLEND), blendedFramePass);
+    EXPECT_EQ(world_->facesDrawn, 6);
+    glDisable(GL_BLEND);
+  }
+}
+
+struct StatisticsCase {
+  const char* name;
+  bool texCoords;
+  unsigned backFlags;
+  int faces, vertices, textureVertices;
+};
+
+const StatisticsCase kStatistics[] = {
+    {"front only, two units", true, 0, 12, 8, 16},
+    {"both sides", true, ZT_PASS_BACK | ZT_PASS_INDEXED, 24, 16, 32},
+    {"no texture coordinates", false, 0, 12, 8, 0},
+};
+
+TEST_F(MeshRenderTest, StatisticsOfTheBox) {
+  ASSERT_GE(c_->caps.maxTextureUnits, 2);
+  for (const StatisticsCase& k : kStatistics) {
+    SCOPED_TRACE(k.name);
+    Clear();
+    ztTrianglesD* box = MakeMesh(geometry_test::kBoxVertices, geometry_test::kBoxFaces);
+    if (k.texCoords) box->texCoords = LibraryCopy(std::vector<ztVector2D>(8, ztVector2D{0, 0}));
+    ztMaterialD* m = NewMaterial(1, 1, 1);
+    m->passes.first->backFlags = k.backFlags;
+    ztAddTexture(&m->passes.first->textures, WhiteTexture());
+    ztAddTexture(&m->passes.first->textures, WhiteTexture());
+    orvex::TrianglesRender(Attach(box, m), kOpaque);
+    EXPECT_EQ(world_->facesDrawn, k.faces);
+    EXPECT_EQ(world_->verticesDrawn, k.vertices);
+    EXPECT_EQ(world_->textureVerticesDrawn, k.textureVertices);
+  }
+}
+
+TEST_F(MeshRenderTest, WithoutAWorldTheMeshIsDrawnAndNothingCounted) {
+  engine_->world = nullptr;
+  orvex::TrianglesRender(Attach(Square(), NewMaterial(1, 0, 0)), kOpaque);
+  engine_->world = world_;
+  EXPECT_EQ(At(0, 0), kRed);
+  EXPECT_EQ(world_->facesDrawn, 0);
+}
+
+TEST_F(MeshRenderTest, TheBoxFlagsDrawTheBoundingBox) {
+  ztModelNodeD* n = Attach(Square(), NewMaterial(1, 0, 0, kFrontIndexed | ZT_PASS_BOX));
+  n->body.bounds.min = {-0.8f, -0.8f, -0.1f};
+  n->body.bounds.max = {0.8f, 0.8f, 0.1f};
+  orvex::TrianglesRender(n, kOpaque);
+  EXPECT_EQ(At(0.7f, 0.7f), kRed);
+  EXPECT_EQ(world_->facesDrawn, 0);
+}
+
+}  // namespace
