@@ -126,6 +126,13 @@ void TrianglesBounds(const ztTrianglesD* mesh, ztBoundsD* bounds);
 void TrianglesRealMove(ztTrianglesD* mesh, const ztVector3D* offset);
 // Kind 100's real scale: multiplies every position componentwise by factors.
 void TrianglesRealScale(ztTrianglesD* mesh, const ztVector3D* factors);
+// The state of one side of a pass from its flags, shared by the mesh and independent-triangle
+// renderers: wire (line mode, the pass's line width), points (the pass's point size), two-sided
+// (culling off, two-sided lighting) and, for the back side, clockwise front faces. Returns the
+// immediate-mode primitive (GL_POINTS with points, else GL_TRIANGLES). EndPassSide restores
+// the engine's defaults: counter-clockwise, culling on, one-sided, fill, width and size 1.
+unsigned BeginPassSide(const ztOsrD* pass, unsigned sideFlags, bool back);
+void EndPassSide(unsigned sideFlags, bool back);
 // Kind 100's render callback: every pass of the node's material (else the controller's
 // current one), back side then front side, from buffer objects when the driver has them
 // (uploaded by TrianglesUpload), else from client arrays; flat sides in immediate mode. Each

@@ -205,47 +205,21 @@ void CountSide(const MeshDraw& d) {
   if (d.mesh->texCoords != nullptr) world->textureVerticesDrawn += d.mesh->vertexCount * d.units;
 }
 
-// Draws one side of a pass with its flags: wire, points and two-sided lighting around the
-// draw, the back side with clockwise front faces; every state is restored afterwards.
+// Draws one side of a pass within its side state: blend and multitexture blocks bound around
+// the flat or the array draw.
 void DrawSide(const MeshDraw& d, unsigned sideFlags, bool back) {
-  GLenum primitive = GL_TRIANGLES;
-  const bool wire = (sideFlags & ZT_PASS_WIRE) != 0;
-  const bool points = (sideFlags & ZT_PASS_POINTS) != 0;
-  const bool twoSided = (sideFlags & ZT_PASS_TWO_SIDED) != 0;
-  ztOsrD* pass = d.pass;
   CountSide(d);
-  if (wire) {
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glLineWidth(d.pass->lineWidth);
-  }
-  if (points) {
-    glPointSize(d.pass->pointSize);
-    primitive = GL_POINTS;
-  }
-  if (twoSided) {
-    glDisable(GL_CULL_FACE);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
-  }
-  if (back) glFrontFace(GL_CW);
-  ztBindBlend(&pass->blend);
-  ztBindMultiTexture(&pass->textures);
+  const GLenum primitive = orvex::BeginPassSide(d.pass, sideFlags, back);
+  ztBindBlend(&d.pass->blend);
+  ztBindMultiTexture(&d.pass->textures);
   if ((sideFlags & ZT_PASS_FLAT) != 0) {
     DrawFlat(d, primitive);
   } else {
     DrawArrays(d, sideFlags);
   }
-  ztUnBindBlend(&pass->blend);
-  ztUnBindMultiTexture(&pass->textures);
-  if (back) glFrontFace(GL_CCW);
-  if (twoSided) {
-    glEnable(GL_CULL_FACE);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
-  }
-  if (wire) {
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glLineWidth(kDefaultWidth);
-  }
-  if (points) glPointSize(kDefaultWidth);
+  ztUnBindBlend(&d.pass->blend);
+  ztUnBindMultiTexture(&d.pass->textures);
+  orvex::EndPassSide(sideFlags, back);
 }
 
 // Binds a pass's colours and draws its back side, then its front side.
@@ -270,6 +244,41 @@ void UploadArray(const ztZentraControlerD* c, GLenum target, const void* array, 
 }  // namespace
 
 namespace orvex {
+
+// Sets the state of one side of a pass: wire (line mode and the pass's width), points (the
+// pass's size; the primitive becomes points), two-sided (culling off, two-sided lighting) and
+// clockwise front faces for the back side. Returns the immediate-mode primitive.
+unsigned BeginPassSide(const ztOsrD* pass, unsigned sideFlags, bool back) {
+  GLenum primitive = GL_TRIANGLES;
+  if ((sideFlags & ZT_PASS_WIRE) != 0) {
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glLineWidth(pass->lineWidth);
+  }
+  if ((sideFlags & ZT_PASS_POINTS) != 0) {
+    glPointSize(pass->pointSize);
+    primitive = GL_POINTS;
+  }
+  if ((sideFlags & ZT_PASS_TWO_SIDED) != 0) {
+    glDisable(GL_CULL_FACE);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+  }
+  if (back) glFrontFace(GL_CW);
+  return primitive;
+}
+
+// Restores what BeginPassSide changed to the engine's defaults, in reverse order.
+void EndPassSide(unsigned sideFlags, bool back) {
+  if (back) glFrontFace(GL_CCW);
+  if ((sideFlags & ZT_PASS_TWO_SIDED) != 0) {
+    glEnable(GL_CULL_FACE);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+  }
+  if ((sideFlags & ZT_PASS_WIRE) != 0) {
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glLineWidth(kDefaultWidth);
+  }
+  if ((sideFlags & ZT_PASS_POINTS) != 0) glPointSize(kDefaultWidth);
+}
 
 // Re-creates the mesh's buffer objects when the node's buffers are stale (or the mesh has
 // none yet): the five old ones are deleted, every array that exists gets one, and buffer 0 is

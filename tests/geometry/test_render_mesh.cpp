@@ -8,6 +8,7 @@
 
 #include "geometry/geometry.h"
 #include "geometry/geometry_fixtures.h"
+#include "geometry/render_fixture.h"
 #include "render/render.h"
 #include "view/view.h"
 
@@ -21,9 +22,8 @@ using geometry_test::Faces;
 using geometry_test::LibraryCopy;
 using geometry_test::MakeMesh;
 using geometry_test::Vertices;
-using orvex::test::GLTest;
 using orvex::test::NewPass;
-using Rgba = std::array<uint8_t, 4>;
+using geometry_test::Rgba;
 
 constexpr Rgba kClear = {0, 0, 0, 0};
 constexpr Rgba kRed = {255, 0, 0, 255};
@@ -40,16 +40,19 @@ void CountingBufferData(unsigned target, ptrdiff_t size, const void* data, unsig
   g_bufferData(target, size, data, usage);
 }
 
+// Gives a mesh of four vertices texture coordinates, normals towards +z and red colours.
+void AddArrays(ztTrianglesD* mesh) {
+  mesh->texCoords = LibraryCopy(std::vector<ztVector2D>{{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  mesh->vertexNormals = LibraryCopy(Vertices(4, ztVector3D{0, 0, 1}));
+  mesh->colours = LibraryCopy(std::vector<ztC4UBD>(4, ztC4UBD{255, 0, 0, 255}));
+}
+
 // A square from -0.5 to 0.5 in the plane z = 0, two faces counter-clockwise from +z, with
 // texture coordinates, normals and colours when asked.
 ztTrianglesD* Square(bool allArrays = false) {
   ztTrianglesD* mesh = MakeMesh({{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}},
                                 {0, 1, 2, 0, 2, 3});
-  if (allArrays) {
-    mesh->texCoords = LibraryCopy(std::vector<ztVector2D>{{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-    mesh->vertexNormals = LibraryCopy(Vertices(4, ztVector3D{0, 0, 1}));
-    mesh->colours = LibraryCopy(std::vector<ztC4UBD>(4, ztC4UBD{255, 0, 0, 255}));
-  }
+  if (allArrays) AddArrays(mesh);
   return mesh;
 }
 
@@ -73,43 +76,27 @@ ztTextureD* WhiteTexture(int generationFlags = 0) {
   return ztCreateTextureXt(&params);
 }
 
-// The context with its engine, a world for the statistics, unlit colour shading, the
-// identity projection and the counting upload entry; the driver's buffer objects on.
-class MeshRenderTest : public GLTest {
+// The shared renderer fixture with the counting upload entry and the driver's buffer objects
+// on.
+class MeshRenderTest : public geometry_test::RenderTest {
  protected:
   void SetUp() override {
-    GLTest::SetUp();
-    ASSERT_NE(engine_, nullptr);
-    c_ = gl_.controller();
-    ASSERT_NE(c_, nullptr);
+    RenderTest::SetUp();
     ASSERT_NE(c_->caps.arbVertexBufferObject, 0);
-    world_ = static_cast<ztWorldD*>(ztCreateNode(ZT_TYPE_WORLD));
-    engine_->world = world_;
-    ztSetZentraShading(ZT_SHADING_UNLIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
     g_bufferData = c_->extensionProcs.glBufferDataARB;
     c_->extensionProcs.glBufferDataARB = CountingBufferData;
     g_uploads = 0;
-    Clear();
   }
   void TearDown() override {
-    if (c_ != nullptr && g_bufferData != nullptr) c_->extensionProcs.glBufferDataARB = g_bufferData;
-    c_->caps.arbVertexBufferObject = 1;
-    EXPECT_EQ(TakeGLError(), static_cast<GLenum>(GL_NO_ERROR));
-    GLTest::TearDown();
+    if (c_ != nullptr && g_bufferData != nullptr) {
+      c_->extensionProcs.glBufferDataARB = g_bufferData;
+      c_->caps.arbVertexBufferObject = 1;
+    }
+    RenderTest::TearDown();
   }
 
   // Chooses the buffer-object path (true) or the client-array path.
   void UseBuffers(bool on) { c_->caps.arbVertexBufferObject = on ? 1 : 0; }
-
-  // Clears colour, depth and the frame statistics.
-  void Clear() {
-    ztClear(ZT_CLEAR_COLOR | ZT_CLEAR_DEPTH);
-    world_->facesDrawn = world_->verticesDrawn = world_->textureVerticesDrawn = 0;
-  }
 
   // A model node in the engine's database holding mesh as kind 100 with material m.
   static ztModelNodeD* Attach(ztTrianglesD* mesh, ztMaterialD* m) {
@@ -117,19 +104,6 @@ class MeshRenderTest : public GLTest {
     ztAddTrianglesToModel(&n->body, mesh);
     n->body.material = m;
     return n;
-  }
-
-  // The pixel at normalised device coordinates (x, y).
-  Rgba At(float x, float y) const {
-    return Pixel(static_cast<int>((x + 1.0f) * 0.5f * width_), static_cast<int>((y + 1.0f) * 0.5f * height_));
-  }
-
-  // True when no pixel of the window holds anything but the clear colour.
-  bool WindowClear() const {
-    for (uint8_t byte : ReadPixels(0, 0, width_, height_)) {
-      if (byte != 0) return false;
-    }
-    return true;
   }
 
   // Fails unless no buffer object is bound and unit 0 is the active and client-active unit.
@@ -140,44 +114,16 @@ class MeshRenderTest : public GLTest {
     EXPECT_EQ(GetInt(GL_CLIENT_ACTIVE_TEXTURE), GL_TEXTURE0);
   }
 
-  // Fails unless every state a side may change is back at the engine's default.
+  // The side state, and no client array left enabled.
   void ExpectSideStatesRestored() {
-    EXPECT_TRUE(IsEnabled(GL_CULL_FACE));
-    EXPECT_EQ(GetInt(GL_FRONT_FACE), GL_CCW);
-    EXPECT_EQ(GetInt(GL_LIGHT_MODEL_TWO_SIDE), 0);
-    EXPECT_EQ(GetInt4(GL_POLYGON_MODE)[0], GL_FILL);
-    EXPECT_EQ(GetFloat(GL_LINE_WIDTH), 1.0f);
-    EXPECT_EQ(GetFloat(GL_POINT_SIZE), 1.0f);
-    EXPECT_EQ(GetInt(GL_SHADE_MODEL), GL_SMOOTH);
-    EXPECT_FALSE(orvex::test::GLTest::IsEnabled(GL_VERTEX_ARRAY));
+    RenderTest::ExpectSideStatesRestored("");
+    EXPECT_FALSE(IsEnabled(GL_VERTEX_ARRAY));
     EXPECT_FALSE(IsEnabled(GL_NORMAL_ARRAY));
     EXPECT_FALSE(IsEnabled(GL_COLOR_ARRAY));
   }
 
-  // Draws the mesh in selection mode through a one-pixel pick region at the centre: true when
-  // it was hit.
-  bool PickedAtCentre(ztModelNodeD* n) {
-    std::array<GLuint, 64> buffer{};
-    const int viewport[4] = {0, 0, width_, height_};
-    double pick[orvex::kMatrixElements];
-    EXPECT_TRUE(orvex::PickMatrix(0.5 * width_, 0.5 * height_, 1, 1, viewport, pick));
-    glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
-    glRenderMode(GL_SELECT);
-    glInitNames();
-    glPushName(7);
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(pick);
-    glMatrixMode(GL_MODELVIEW);
-    orvex::TrianglesSelection(n, 0);
-    const GLint hits = glRenderMode(GL_RENDER);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    return hits >= 1;
-  }
-
-  ztZentraControlerD* c_ = nullptr;
-  ztWorldD* world_ = nullptr;
+  // True when a pick at the centre hits the mesh's selection drawing.
+  bool PickedAtCentre(ztModelNodeD* n) { return !Pick(orvex::TrianglesSelection, n, 0, 0, 0).empty(); }
 };
 
 // ---- Pixels through each path and pass flag ------------------------------------------------
@@ -285,10 +231,7 @@ TEST_F(MeshRenderTest, ArraysAddedAfterTheUploadAreLeftOut) {
   orvex::TrianglesRender(n, kOpaque);
   EXPECT_EQ(g_uploads, 2);  // positions and faces
   ztTrianglesD* mesh = static_cast<ztTrianglesD*>(n->content);
-  const ztTrianglesD* full = Square(true);
-  mesh->texCoords = LibraryCopy(std::vector<ztVector2D>(full->texCoords, full->texCoords + 4));
-  mesh->vertexNormals = LibraryCopy(Vertices(full->vertexNormals, full->vertexNormals + 4));
-  mesh->colours = LibraryCopy(std::vector<ztC4UBD>(full->colours, full->colours + 4));
+  AddArrays(mesh);
   c_->vertexColor = 1;
   Clear();
   orvex::TrianglesRender(n, kOpaque);
