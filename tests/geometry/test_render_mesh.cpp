@@ -256,6 +256,83 @@ TEST_F(MeshRenderTest, AMeshAttachedAfterTheUploadIsUploaded) {
   EXPECT_EQ(g_uploads, 4);
 }
 
+// ---- Texture units and vertex colours ------------------------------------------------------
+
+struct UnitCase {
+  const char* name;
+  int unit1Generation;  // generation flags of the second texture
+  std::array<bool, 2> received;  // units given the mesh's coordinate array
+};
+
+const UnitCase kUnits[] = {
+    {"both units take the same coordinates", 0, {true, true}},
+    {"a unit whose texture generates takes none", ZT_TEXGEN_SPHERE_MAP, {true, false}},
+};
+
+// The coordinate array a unit was given: its pointer on the client-array path, its buffer
+// binding on the buffer-object path (both stay set after the arrays are disabled).
+TEST_F(MeshRenderTest, EveryUnitThatTakesCoordinatesGetsTheMeshArray) {
+  ASSERT_GE(c_->caps.maxTextureUnits, 2);
+  for (bool buffers : {false, true}) {
+    for (const UnitCase& k : kUnits) {
+      SCOPED_TRACE(std::string(k.name) + (buffers ? " (buffer objects)" : " (client arrays)"));
+      UseBuffers(buffers);
+      ztMaterialD* m = NewMaterial(1, 1, 1);
+      ztAddTexture(&m->passes.first->textures, WhiteTexture());
+      ztAddTexture(&m->passes.first->textures, WhiteTexture(k.unit1Generation));
+      ztTrianglesD* mesh = Square(true);
+      orvex::TrianglesRender(Attach(mesh, m), kOpaque);
+      for (int u = 0; u < 2; ++u) {
+        c_->extensionProcs.glClientActiveTextureARB(GL_TEXTURE0 + u);
+        if (buffers) {
+          EXPECT_EQ(GetInt(GL_TEXTURE_COORD_ARRAY_BUFFER_BINDING) == static_cast<int>(mesh->texCoordBuffer),
+                    k.received[static_cast<size_t>(u)]) << "unit " << u;
+        } else {
+          void* pointer = nullptr;
+          glGetPointerv(GL_TEXTURE_COORD_ARRAY_POINTER, &pointer);
+          EXPECT_EQ(pointer == mesh->texCoords, k.received[static_cast<size_t>(u)]) << "unit " << u;
+        }
+        EXPECT_FALSE(IsEnabled(GL_TEXTURE_COORD_ARRAY)) << "unit " << u;
+        glTexCoordPointer(2, GL_FLOAT, 0, nullptr);  // the next case starts unset
+      }
+      c_->extensionProcs.glClientActiveTextureARB(GL_TEXTURE0);
+    }
+  }
+}
+
+struct ColourCase {
+  const char* name;
+  bool buffers;
+  unsigned frontFlags;
+  int vertexColor;  // the controller's flag
+  Rgba inside;
+};
+
+constexpr Rgba kGreen = {0, 255, 0, 255};
+
+const ColourCase kColours[] = {
+    {"client arrays with the flag", false, kFrontIndexed, 1, kGreen},
+    {"buffer objects with the flag", true, kFrontIndexed, 1, kGreen},
+    {"flat with the flag", true, ZT_PASS_FRONT | ZT_PASS_FLAT, 1, kGreen},
+    {"client arrays without the flag", false, kFrontIndexed, 0, kRed},
+    {"buffer objects without the flag", true, kFrontIndexed, 0, kRed},
+    {"flat without the flag", false, ZT_PASS_FRONT | ZT_PASS_FLAT, 0, kRed},
+};
+
+TEST_F(MeshRenderTest, VertexColoursAreUsedOnlyWhileTheShadingTracksThem) {
+  for (const ColourCase& k : kColours) {
+    SCOPED_TRACE(k.name);
+    Clear();
+    UseBuffers(k.buffers);
+    c_->vertexColor = k.vertexColor;
+    ztTrianglesD* mesh = Square(true);
+    for (int i = 0; i < 4; ++i) mesh->colours[i] = {0, 255, 0, 255};
+    orvex::TrianglesRender(Attach(mesh, NewMaterial(1, 0, 0, k.frontFlags)), kOpaque);
+    EXPECT_EQ(At(0.2f, -0.2f), k.inside);
+    ExpectSideStatesRestored();
+  }
+}
+
 // ---- Meshes that cannot be trusted ---------------------------------------------------------
 
 struct DamageCase {
