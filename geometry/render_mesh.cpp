@@ -18,6 +18,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <climits>
+
 namespace {
 
 // ---- Constants ----------------------------------------------------------------------------
@@ -195,14 +197,23 @@ void DrawFlat(const MeshDraw& d, GLenum primitive) {
   glShadeModel(GL_SMOOTH);
 }
 
+// Adds n to a statistic, held at INT_MAX: large meshes drawn over many sides and passes must
+// not overflow the count.
+void AddStatistic(int* total, long long n) {
+  const long long sum = *total + n;
+  *total = sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
+}
+
 // Adds one drawn side to the frame statistics of the current engine instance's world.
 void CountSide(const MeshDraw& d) {
   const ztEngineD* engine = d.controller->currentEngine;
   ztWorldD* world = engine != nullptr ? engine->world : nullptr;
   if (world == nullptr) return;
-  world->facesDrawn += d.mesh->faceCount;
-  world->verticesDrawn += d.mesh->vertexCount;
-  if (d.mesh->texCoords != nullptr) world->textureVerticesDrawn += d.mesh->vertexCount * d.units;
+  AddStatistic(&world->facesDrawn, d.mesh->faceCount);
+  AddStatistic(&world->verticesDrawn, d.mesh->vertexCount);
+  if (d.mesh->texCoords != nullptr) {
+    AddStatistic(&world->textureVerticesDrawn, static_cast<long long>(d.mesh->vertexCount) * d.units);
+  }
 }
 
 // Draws one side of a pass within its side state: blend and multitexture blocks bound around

@@ -443,6 +443,16 @@ TEST_F(MeshRenderTest, StatisticsOfTheBox) {
   }
 }
 
+TEST_F(MeshRenderTest, StatisticsStopAtTheIntRange) {
+  world_->facesDrawn = world_->verticesDrawn = world_->textureVerticesDrawn = INT_MAX - 1;
+  ztMaterialD* m = NewMaterial(1, 1, 1);
+  ztAddTexture(&m->passes.first->textures, WhiteTexture());
+  orvex::TrianglesRender(Attach(Square(true), m), kOpaque);
+  EXPECT_EQ(world_->facesDrawn, INT_MAX);
+  EXPECT_EQ(world_->verticesDrawn, INT_MAX);
+  EXPECT_EQ(world_->textureVerticesDrawn, INT_MAX);
+}
+
 TEST_F(MeshRenderTest, WithoutAWorldTheMeshIsDrawnAndNothingCounted) {
   engine_->world = nullptr;
   orvex::TrianglesRender(Attach(Square(), NewMaterial(1, 0, 0)), kOpaque);
