@@ -16,10 +16,9 @@
 // selection drawing skip such faces and entries (they are neither drawn nor counted in the
 // frame statistics), and a record without positions or faces draws nothing.
 //
-// Rendering. Kind 200 is drawn by TrianglesIndepRender (render_indep.cpp). Kind 100 has no
-// mesh renderer yet: its render callback, TrianglesBoxRender, draws the model node's bounds
-// as a solid box through the bounding-box renderer (the bounds that the hierarchy's bounding
-// fills), and draws nothing for a node without a mesh or a mesh without vertices or faces.
+// Rendering. Kind 200 is drawn by TrianglesIndepRender (render_indep.cpp), kind 100 by
+// TrianglesRender (render_mesh.cpp): a mesh without positions, with counts whose byte sizes
+// do not fit one block, or with an index at or beyond vertexCount draws nothing.
 #pragma once
 
 #include "core/core.h"
@@ -127,9 +126,27 @@ void TrianglesBounds(const ztTrianglesD* mesh, ztBoundsD* bounds);
 void TrianglesRealMove(ztTrianglesD* mesh, const ztVector3D* offset);
 // Kind 100's real scale: multiplies every position componentwise by factors.
 void TrianglesRealScale(ztTrianglesD* mesh, const ztVector3D* factors);
-// Kind 100's render callback until the mesh renderer exists: the node's bounding box in its
-// material's first pass; nothing for a null node, no mesh, or no vertices or faces.
-void TrianglesBoxRender(ztModelNodeD* model, unsigned flags);
+// The state of one side of a pass from its flags, shared by the mesh and independent-triangle
+// renderers: wire (line mode, the pass's line width), points (the pass's point size), two-sided
+// (culling off, two-sided lighting) and, for the back side, clockwise front faces. Returns the
+// immediate-mode primitive (GL_POINTS with points, else GL_TRIANGLES). EndPassSide restores
+// the engine's defaults: counter-clockwise, culling on, one-sided, fill, width and size 1.
+unsigned BeginPassSide(const ztOsrD* pass, unsigned sideFlags, bool back);
+void EndPassSide(unsigned sideFlags, bool back);
+// Kind 100's render callback: every pass of the node's material (else the controller's
+// current one), back side then front side, from buffer objects when the driver has them
+// (uploaded by TrianglesUpload), else from client arrays; flat sides in immediate mode. Each
+// drawn side adds faceCount faces, vertexCount vertices and, with texture coordinates,
+// vertexCount x units texture vertices to the current world's statistics. The bounding box
+// under the box render flags or the first pass's box flags. After it no buffer object is bound
+// and texture unit 0 is the active and client-active unit.
+void TrianglesRender(ztModelNodeD* model, unsigned flags);
+// Re-creates the mesh's five buffer objects when the node's buffersStale is above 0 or the
+// mesh has no vertex buffer yet; a mesh that cannot be drawn keeps none and stays stale.
+void TrianglesUpload(ztModelNodeD* model);
+// Kind 100's selection drawing for picking: the bounding box under the box render flags,
+// else the positions from client memory as indexed triangles (points without faces).
+void TrianglesSelection(ztModelNodeD* model, unsigned flags);
 
 // ---- Group faces and independent triangles (type 100200) ----------------------------------
 

@@ -23,7 +23,6 @@ namespace {
 
 constexpr unsigned kRenderAsBox = ZT_RENDER_AS_BOX | ZT_RENDER_AS_TEXTURED_BOX;  // render flags: boxes
 constexpr int kCorners = 3;            // corners of a face
-constexpr float kDefaultWidth = 1.0f;  // line width and point size restored after a side
 
 // ---- Side drawing -------------------------------------------------------------------------
 
@@ -121,37 +120,11 @@ void CountSide(const PassDraw& d, int faces) {
   if (d.texCoords) world->textureVerticesDrawn += kCorners * faces * d.units;
 }
 
-// Draws one side of a pass with its flags: wire, points and two-sided lighting around the
-// draw, the back side with clockwise front faces; every state is restored afterwards.
+// Draws one side of a pass within its side state (wire, points, two-sided, back side).
 void DrawSide(const PassDraw& d, unsigned sideFlags, bool back) {
-  GLenum primitive = GL_TRIANGLES;
-  const bool wire = (sideFlags & ZT_PASS_WIRE) != 0;
-  const bool points = (sideFlags & ZT_PASS_POINTS) != 0;
-  const bool twoSided = (sideFlags & ZT_PASS_TWO_SIDED) != 0;
-  if (wire) {
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glLineWidth(d.pass->lineWidth);
-  }
-  if (points) {
-    glPointSize(d.pass->pointSize);
-    primitive = GL_POINTS;
-  }
-  if (twoSided) {
-    glDisable(GL_CULL_FACE);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
-  }
-  if (back) glFrontFace(GL_CW);
+  const GLenum primitive = orvex::BeginPassSide(d.pass, sideFlags, back);
   CountSide(d, DrawGroupFaces(d, primitive, (sideFlags & ZT_PASS_FLAT) != 0));
-  if (back) glFrontFace(GL_CCW);
-  if (twoSided) {
-    glEnable(GL_CULL_FACE);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
-  }
-  if (wire) {
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glLineWidth(kDefaultWidth);
-  }
-  if (points) glPointSize(kDefaultWidth);
+  orvex::EndPassSide(sideFlags, back);
 }
 
 // Binds a pass and draws its back side, then its front side, for one group.

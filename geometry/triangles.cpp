@@ -1,14 +1,12 @@
 // triangles.cpp - the indexed triangle mesh (model kind 100): its record defaults and
 // destructor, the normal parameters that every triangle record embeds, the mesh's face and
 // vertex normals, and its leaves of the hierarchy operations (bounding, real move and scale;
-// real rotate does nothing for meshes), the render callback that draws a mesh as its bounding
-// box until the mesh renderer exists, and the kind's entry of the model-kind table. The
-// mesh's buffer objects are released through the core, which skips the GL call when no
-// context is current. Faces with an index at or beyond vertexCount are skipped (geometry.h).
+// real rotate does nothing for meshes) and the kind's entry of the model-kind table (drawn by
+// render_mesh.cpp). The mesh's buffer objects are released through the core, which skips the
+// GL call when no context is current. Faces with an index at or beyond vertexCount are skipped (geometry.h).
 #include "geometry/geometry.h"
 
 #include "core/model_kinds.h"
-#include "render/render.h"
 
 namespace orvex {
 
@@ -128,30 +126,18 @@ void TrianglesRealScale(ztTrianglesD* mesh, const ztVector3D* factors) {
   ScalePositions(mesh->vertices, mesh->vertexCount, factors);
 }
 
-// ---- Rendering ----------------------------------------------------------------------------
-// Until the mesh renderer exists, a kind-100 model draws the solid bounding box of its node
-// in its material's first pass. A node without a mesh, or a mesh without vertices or faces,
-// draws nothing, as the mesh renderer will.
-
-// Draws a kind-100 model as its bounding box.
-void TrianglesBoxRender(ztModelNodeD* model, unsigned) {
-  if (model == nullptr) return;
-  const ztTrianglesD* mesh = static_cast<const ztTrianglesD*>(model->content);
-  if (mesh == nullptr || mesh->vertexCount < 1 || mesh->faceCount < 1) return;
-  RenderBoundingBox(&model->body);
-}
-
 }  // namespace orvex
 
 // ---- Model kind -------------------------------------------------------------------------
 
 namespace orvex {
 
-// Kind 100: drawn as its bounding box for now, counted by its material, not rotated.
+// Kind 100: drawn by the mesh renderer, counted by its material, not rotated.
 extern const ModelKindEntry kTrianglesKind = {.kind = ZT_MODEL_TRIANGLES,
                                               .contentType = ZT_TYPE_TRIANGLES,
                                               .ownsContent = true,
-                                              .render = TrianglesBoxRender,
+                                              .render = TrianglesRender,
+                                              .selection = TrianglesSelection,
                                               .bounds = BoundsOf<ztTrianglesD, TrianglesBounds>,
                                               .vertexNormals = ContentOp<ztTrianglesD, TrianglesVertexNormals>,
                                               .move = VectorOp<ztTrianglesD, TrianglesRealMove>,

@@ -20,7 +20,7 @@ struct AttachCase {
 };
 
 const AttachCase kAttach[] = {
-    {"triangles", ZT_MODEL_TRIANGLES, ZT_TYPE_TRIANGLES, orvex::TrianglesBoxRender,
+    {"triangles", ZT_MODEL_TRIANGLES, ZT_TYPE_TRIANGLES, orvex::TrianglesRender,
      [](ztModelNodeD* b, void* c) -> void* { return ztAddTrianglesToModel(b ? &b->body : nullptr, static_cast<ztTrianglesD*>(c)); }},
     {"independent triangles", ZT_MODEL_TRIANGLES_INDEP, ZT_TYPE_TRIANGLES_INDEP, orvex::TrianglesIndepRender,
      [](ztModelNodeD* b, void* c) -> void* {

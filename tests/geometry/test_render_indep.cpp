@@ -9,6 +9,7 @@
 
 #include "geometry/geometry.h"
 #include "geometry/geometry_fixtures.h"
+#include "geometry/render_fixture.h"
 #include "render/render.h"
 #include "view/view.h"
 
@@ -70,35 +71,9 @@ ztMaterialD* NewMaterial(float r, float g, float b, unsigned source = 0, unsigne
   return m;
 }
 
-// The context with its engine, a world for the statistics, unlit colour shading and the
-// identity projection, so that a model's coordinates are normalised device coordinates.
-class IndepRenderTest : public GLTest {
+// The shared renderer fixture, with kind-200 models and picking.
+class IndepRenderTest : public geometry_test::RenderTest {
  protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    ASSERT_NE(engine_, nullptr);
-    c_ = gl_.controller();
-    ASSERT_NE(c_, nullptr);
-    world_ = static_cast<ztWorldD*>(ztCreateNode(ZT_TYPE_WORLD));
-    engine_->world = world_;
-    ztSetZentraShading(ZT_SHADING_UNLIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    Clear();
-  }
-  void TearDown() override {
-    EXPECT_EQ(TakeGLError(), static_cast<GLenum>(GL_NO_ERROR));
-    GLTest::TearDown();
-  }
-
-  // Clears colour, depth and the frame statistics.
-  void Clear() {
-    ztClear(ZT_CLEAR_COLOR | ZT_CLEAR_DEPTH);
-    world_->facesDrawn = world_->verticesDrawn = world_->textureVerticesDrawn = 0;
-  }
-
   // A model node in the engine's database holding r as kind 200.
   static ztModelNodeD* Attach(ztTrianglesIndepD* r) {
     ztModelNodeD* n = static_cast<ztModelNodeD*>(ztCreateNode(ZT_TYPE_MODEL_NODE));
@@ -106,60 +81,10 @@ class IndepRenderTest : public GLTest {
     return n;
   }
 
-  // The pixel at normalised device coordinates (x, y).
-  Rgba At(float x, float y) const {
-    return Pixel(static_cast<int>((x + 1.0f) * 0.5f * width_), static_cast<int>((y + 1.0f) * 0.5f * height_));
-  }
-
-  // True when no pixel of the window holds anything but the clear colour.
-  bool WindowClear() const {
-    for (uint8_t byte : ReadPixels(0, 0, width_, height_)) {
-      if (byte != 0) return false;
-    }
-    return true;
-  }
-
-  // Draws the model in selection mode through a one-pixel pick region at normalised device
-  // coordinates (x, y) under the name kName: the names of the hit, empty when nothing was hit.
+  // The names of a pick of the model's selection drawing at (x, y), empty without a hit.
   std::vector<GLuint> Pick(ztModelNodeD* n, float x, float y, unsigned flags) {
-    constexpr GLuint kName = 77;
-    std::array<GLuint, 64> buffer{};
-    const int viewport[4] = {0, 0, width_, height_};
-    double pick[orvex::kMatrixElements];
-    EXPECT_TRUE(orvex::PickMatrix((x + 1.0) * 0.5 * width_, (y + 1.0) * 0.5 * height_, 1, 1, viewport, pick));
-    glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
-    glRenderMode(GL_SELECT);
-    glInitNames();
-    glPushName(0);
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(pick);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadName(kName);
-    orvex::TrianglesIndepSelection(n, flags);
-    const GLint hits = glRenderMode(GL_RENDER);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    std::vector<GLuint> names;
-    if (hits >= 1) names.assign(buffer.begin() + 3, buffer.begin() + 3 + buffer[0]);
-    return names;
+    return RenderTest::Pick(orvex::TrianglesIndepSelection, n, x, y, flags);
   }
-
-  // Fails unless every state a side may change is back at the engine's default.
-  void ExpectSideStatesRestored(const char* context) {
-    EXPECT_TRUE(IsEnabled(GL_CULL_FACE)) << context;
-    EXPECT_EQ(GetInt(GL_FRONT_FACE), GL_CCW) << context;
-    EXPECT_EQ(GetInt(GL_LIGHT_MODEL_TWO_SIDE), 0) << context;
-    const std::array<int, 4> mode = GetInt4(GL_POLYGON_MODE);
-    EXPECT_EQ(mode[0], GL_FILL) << context;
-    EXPECT_EQ(mode[1], GL_FILL) << context;
-    EXPECT_EQ(GetFloat(GL_LINE_WIDTH), 1.0f) << context;
-    EXPECT_EQ(GetFloat(GL_POINT_SIZE), 1.0f) << context;
-    EXPECT_EQ(GetInt(GL_SHADE_MODEL), GL_SMOOTH) << context;
-  }
-
-  ztZentraControlerD* c_ = nullptr;
-  ztWorldD* world_ = nullptr;
 };
 
 // A large triangle about the centre, counter-clockwise from +z (or clockwise).
@@ -689,25 +614,27 @@ TEST_F(IndepFrameTest, ABlendedGroupIsDrawnInTheBlendedPassWithoutDepthWrites) {
   EXPECT_EQ(r->groups.first->transparent, 0);
 }
 
-// The kind-100 stand-in: a mesh draws its node's bounding box; an empty mesh draws nothing.
-TEST_F(IndepFrameTest, AMeshDrawsItsBoundingBox) {
+// A mesh in a frame draws its faces, not its bounding box; an empty mesh draws nothing.
+TEST_F(IndepFrameTest, AMeshDrawsItsFacesInAFrame) {
   ztModelNodeD* empty = static_cast<ztModelNodeD*>(ztCreateNode(ZT_TYPE_MODEL_NODE));
   ztAddTrianglesToModel(&empty->body, nullptr);
   empty->body.bounds.min = {-8, -8, 0};
   empty->body.bounds.max = {-6, -6, 0};
   ztLinkNodes(object_, empty);
   ztModelNodeD* n = static_cast<ztModelNodeD*>(ztCreateNode(ZT_TYPE_MODEL_NODE));
-  ztAddTrianglesToModel(&n->body, geometry_test::MakeMesh({{0, 0, 0}, {4, 0, 0}, {0, 4, 0}}, {0, 1, 2}));
+  ztTrianglesD* mesh = geometry_test::MakeMesh({{0, 0, 0}, {4, 0, 0}, {0, 4, 0}}, {0, 1, 2});
+  ztAddTrianglesToModel(&n->body, mesh);
+  orvex::TrianglesVertexNormals(mesh);
   n->body.material = NewMaterial(1, 0, 0);
   ztLinkNodes(object_, n);
   ztComputeBoundingModelNode(n, ZT_BOUNDING_BOUNDS | ZT_BOUNDING_NO_PROPAGATION);
   ztRender(engine_, 0);
-  const Rgba beyondTheFace = Seen(3.5f, 3.5f, 0);
-  EXPECT_GT(beyondTheFace[0], 100) << "the box covers the bounds, lit";
-  EXPECT_EQ(beyondTheFace[1], 0);
-  EXPECT_EQ(Seen(5, 5, 0), kClear);
+  const Rgba onTheFace = Seen(1, 1, 0);
+  EXPECT_GT(onTheFace[0], 100) << "the face, lit";
+  EXPECT_EQ(onTheFace[1], 0);
+  EXPECT_EQ(Seen(3.5f, 3.5f, 0), kClear) << "inside the bounds, beyond the face";
   EXPECT_EQ(Seen(-7, -7, 0), kClear) << "the empty mesh";
-  EXPECT_EQ(world_->facesDrawn, 0);
+  EXPECT_EQ(world_->facesDrawn, 1);
 }
 
 }  // namespace
