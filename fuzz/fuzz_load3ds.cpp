@@ -80,7 +80,8 @@ void LoadFrom(Source source, const uint8_t* data, size_t size) {
   ztStreamClose(stream);
 }
 
-// Destroys the context and its window, and removes the image folder, when the run ends.
+// Destroys the context and its window, removes the image folder and checks for leaks, when the
+// run ends.
 void EndRun() {
   delete g_context;
   g_context = nullptr;
@@ -90,6 +91,8 @@ void EndRun() {
     std::remove((g_folder + "/" + name).c_str());
   }
   rmdir(g_folder.c_str());
+  // The leak check runs here, before Mesa's own exit handlers tear the driver down.
+  orvex_test::CheckLeaksNow();
 }
 
 }  // namespace

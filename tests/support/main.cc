@@ -1,5 +1,6 @@
 // Test entry point shared by every test binary: Mesa is prepared for the leak check before any
-// test makes a context (see mesa_pin.h).
+// test makes a context, and under the sanitizers the leak check runs when the tests are done,
+// before the process starts to exit (see mesa_pin.h).
 #include <gtest/gtest.h>
 
 #include "support/mesa_pin.h"
@@ -7,5 +8,7 @@
 int main(int argc, char** argv) {
   orvex_test::PrepareMesaForLeakChecks();
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  orvex_test::CheckLeaksNow();
+  return result;
 }
