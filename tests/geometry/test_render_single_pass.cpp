@@ -17,6 +17,7 @@ namespace {
 using geometry_test::LibraryCopy;
 using geometry_test::MakeMesh;
 using geometry_test::Vertices;
+using geometry_test::WhiteTexture;
 using orvex::test::NewPass;
 
 constexpr unsigned kOpaque = ZT_RENDER_OPAQUE_PASS;
@@ -133,23 +134,31 @@ class SinglePassTest : public geometry_test::RenderTest {
 
 TEST_F(SinglePassTest, BothFormsDrawTheFullRenderersPixelsWithAndWithoutBufferObjects) {
   for (bool buffers : {true, false}) {
-    for (bool vertexColours : {false, true}) {
-      const std::string context =
-          std::string(buffers ? "buffer objects" : "client arrays") + (vertexColours ? ", vertex colours" : "");
+    for (int variant = 0; variant < 3; ++variant) {  // plain, vertex colours, two textured units
+      const bool vertexColours = variant == 1, textured = variant == 2;
+      const std::string context = std::string(buffers ? "buffer objects" : "client arrays") +
+                                  (vertexColours ? ", vertex colours" : "") + (textured ? ", textured" : "");
       SCOPED_TRACE(context);
       UseBuffers(buffers);
       c_->vertexColor = vertexColours ? 1 : 0;
-      ztModelNodeD* n = Attach(Square(), NewMaterial());
+      ztMaterialD* m = NewMaterial();
+      if (textured) {
+        ztAddTexture(&m->passes.first->textures, WhiteTexture());
+        ztAddTexture(&m->passes.first->textures, WhiteTexture());
+      }
+      ztModelNodeD* n = Attach(Square(), m);
       Clear();
       orvex::TrianglesRender(n, kOpaque);
       const std::vector<uint8_t> full = Frame();
-      const int fullFaces = world_->facesDrawn;
+      const int fullFaces = world_->facesDrawn, fullTextureVertices = world_->textureVerticesDrawn;
+      EXPECT_EQ(fullTextureVertices, textured ? 2 * 4 : 0);
       EXPECT_FALSE(WindowClear());
 
       Clear();
       ztUFMRenderTriangles(n, kOpaque);
       EXPECT_EQ(Frame(), full);
       EXPECT_EQ(world_->facesDrawn, fullFaces);
+      EXPECT_EQ(world_->textureVerticesDrawn, fullTextureVertices);
       ExpectArraysOff(context + ", one call");
 
       Clear();
@@ -260,6 +269,18 @@ TEST_F(SinglePassTest, NodesAndMeshesThatCannotBeDrawnDrawNothing) {
   }
   ztUFMRenderTriangles(nullptr, kOpaque);
   BindDrawUnbind(nullptr);
+  EXPECT_EQ(world_->facesDrawn, 0);
+}
+
+TEST_F(SinglePassTest, DrawingWithoutAWorldCountsNothingAndStillDraws) {
+  ztModelNodeD* n = Attach(Square(), NewMaterial());
+  engine_->world = nullptr;
+  ztUFMRenderTriangles(n, kOpaque);
+  EXPECT_FALSE(WindowClear());
+  Clear();
+  BindDrawUnbind(n);
+  EXPECT_FALSE(WindowClear());
+  engine_->world = world_;
   EXPECT_EQ(world_->facesDrawn, 0);
 }
 
