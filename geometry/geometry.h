@@ -148,6 +148,36 @@ void TrianglesUpload(ztModelNodeD* model);
 // else the positions from client memory as indexed triangles (points without faces).
 void TrianglesSelection(ztModelNodeD* model, unsigned flags);
 
+// ---- Mesh arrays shared by the full and the single-pass renderers -------------------------
+
+// What drawing a mesh from arrays uses: the pass whose textures take coordinates, its units in
+// use (at most the card's), whether vertex colours are in use, and whether the arrays are read
+// from the mesh's buffer objects (else from client memory).
+struct MeshArrays {
+  ztTrianglesD* mesh;
+  ztOsrD* pass;
+  const ztZentraControlerD* controller;
+  int units;
+  bool colours;
+  bool buffers;
+};
+// The mesh of a kind-100 model that has something to draw: counts above 0, positions, and
+// arrays whose byte sizes fit one block; else null.
+ztTrianglesD* DrawableMesh(ztModelNodeD* model);
+// True when every index of the mesh's faces is below vertexCount (true without faces).
+bool IndicesInRange(const ztTrianglesD* mesh);
+// Enables and points the texture-coordinate (per unit taking coordinates), colour, normal and
+// position arrays; on the buffer-object path an array without a buffer is left out.
+void EnableMeshArrays(const MeshArrays& d);
+// Issues times indexed triangle draws of the faces; nothing without faces (or index buffer).
+void DrawMeshFaces(const MeshArrays& d, int times);
+// Disables what EnableMeshArrays enabled, selects unit 0 as the active and client-active unit
+// and, on the buffer-object path, binds buffer 0 to both targets.
+void DisableMeshArrays(const MeshArrays& d);
+// Adds faceCount faces, vertexCount vertices and (when asked, with texture coordinates)
+// vertexCount x units texture vertices to the current world's statistics, held at INT_MAX.
+void CountMeshDraw(const ztZentraControlerD* c, const ztTrianglesD* mesh, int units, bool textureVertices);
+
 // ---- Group faces and independent triangles (type 100200) ----------------------------------
 
 // count group faces in one block, zeroed when initialise is non-zero; null for count < 1.

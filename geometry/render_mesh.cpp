@@ -32,29 +32,6 @@ constexpr float kDefaultWidth = 1.0f;  // line width and point size restored aft
 
 // ---- Checks -------------------------------------------------------------------------------
 
-// The mesh of a kind-100 model that has something to draw: counts above 0, positions, and
-// arrays whose byte sizes fit one block (then every per-vertex array and the index array do).
-ztTrianglesD* DrawableMesh(ztModelNodeD* model) {
-  if (model == nullptr) return nullptr;
-  ztTrianglesD* mesh = static_cast<ztTrianglesD*>(model->content);
-  if (mesh == nullptr || mesh->vertexCount < 1 || mesh->faceCount < 1 || mesh->vertices == nullptr) return nullptr;
-  if (!orvex::ArrayFits(mesh->vertexCount, sizeof(ztVector3D)) || !orvex::ArrayFits(mesh->faceCount, kFaceBytes)) {
-    return nullptr;
-  }
-  return mesh;
-}
-
-// True when every index of the faces is below vertexCount (a mesh without faces has none).
-bool IndicesInRange(const ztTrianglesD* mesh) {
-  if (mesh->faces == nullptr) return true;
-  const long long n = static_cast<long long>(mesh->faceCount) * kCorners;
-  unsigned largest = 0;
-  for (long long i = 0; i < n; ++i) {
-    if (mesh->faces[i] > largest) largest = mesh->faces[i];
-  }
-  return largest < static_cast<unsigned>(mesh->vertexCount);
-}
-
 // True when a unit's texture takes the mesh's coordinates (an empty slot or a texture that
 // generates its own coordinates gets none).
 bool UnitTakesCoordinates(const ztOsrD* pass, int unit) {
@@ -65,19 +42,13 @@ bool UnitTakesCoordinates(const ztOsrD* pass, int unit) {
 // ---- Side drawing -------------------------------------------------------------------------
 
 // What every side of one pass draws with.
-struct MeshDraw {
-  ztTrianglesD* mesh;
-  ztOsrD* pass;
-  const ztZentraControlerD* controller;
-  int units;      // texture units of the pass in use (at most the card's)
-  bool colours;   // per-vertex colours are in use (the shading mode tracks vertex colour)
-  bool buffers;   // the array paths draw from buffer objects
+struct MeshDraw : orvex::MeshArrays {
   int* clientChecked;  // client-memory indices: 0 not checked yet, 1 in range, -1 not
 };
 
 // True when the faces in client memory may be read: checked once per render call.
 bool ClientIndicesSound(const MeshDraw& d) {
-  if (*d.clientChecked == 0) *d.clientChecked = IndicesInRange(d.mesh) ? 1 : -1;
+  if (*d.clientChecked == 0) *d.clientChecked = orvex::IndicesInRange(d.mesh) ? 1 : -1;
   return *d.clientChecked > 0;
 }
 
@@ -91,13 +62,13 @@ struct ArraySource {
 
 // The source of an array on the chosen path: its buffer object when it has one, else none;
 // its client memory on the client-array path.
-ArraySource SourceOf(const MeshDraw& d, const void* array, unsigned buffer) {
+ArraySource SourceOf(const orvex::MeshArrays& d, const void* array, unsigned buffer) {
   if (d.buffers) return {buffer != 0, buffer, nullptr};
   return {array != nullptr, 0, array};
 }
 
 // Binds the buffer of a source on the buffer-object path before its pointer call.
-void BindSource(const MeshDraw& d, const ArraySource& s) {
+void BindSource(const orvex::MeshArrays& d, const ArraySource& s) {
   if (d.buffers) d.controller->extensionProcs.glBindBufferARB(GL_ARRAY_BUFFER_ARB, s.buffer);
 }
 
@@ -108,66 +79,15 @@ void SelectUnit(const ztZentraControlerD* c, int unit) {
   c->extensionProcs.glClientActiveTextureARB(u);
 }
 
-// Draws the side from arrays: texture coordinates on every unit that takes them, colours,
-// normals and positions, then the indexed faces (0x20), once more (0x40) and the vertices as
-// points (0x80); every array is disabled afterwards, unit 0 is selected again and, on the
-// buffer-object path, buffer 0 is bound to both targets.
+// Draws the side from arrays: the indexed faces (0x20), once more (0x40) and the vertices as
+// points (0x80), between enabling and disabling the mesh's arrays.
 void DrawArrays(const MeshDraw& d, unsigned sideFlags) {
-  const ztZentraControlerD* c = d.controller;
-  const ztVertexArrayProcsD& va = c->vertexArrayProcs;
-  const ztTrianglesD* m = d.mesh;
   if (!d.buffers && !ClientIndicesSound(d)) return;
-  const ArraySource coords = SourceOf(d, m->texCoords, m->texCoordBuffer);
-  const ArraySource colours = SourceOf(d, m->colours, m->colourBuffer);
-  const ArraySource normals = SourceOf(d, m->vertexNormals, m->normalBuffer);
-  const ArraySource positions = SourceOf(d, m->vertices, m->vertexBuffer);
-  const ArraySource faces = SourceOf(d, m->faces, m->indexBuffer);
-  const bool colourArray = d.colours && colours.present;
-  if (coords.present) {
-    for (int u = 0; u < d.units; ++u) {
-      if (!UnitTakesCoordinates(d.pass, u)) continue;
-      SelectUnit(c, u);
-      va.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-      BindSource(d, coords);
-      va.glTexCoordPointer(2, GL_FLOAT, 0, coords.pointer);
-    }
-    c->extensionProcs.glActiveTextureARB(GL_TEXTURE0_ARB);
-  }
-  if (colourArray) {
-    va.glEnableClientState(GL_COLOR_ARRAY);
-    BindSource(d, colours);
-    va.glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours.pointer);
-  }
-  if (normals.present) {
-    va.glEnableClientState(GL_NORMAL_ARRAY);
-    BindSource(d, normals);
-    va.glNormalPointer(GL_FLOAT, 0, normals.pointer);
-  }
-  va.glEnableClientState(GL_VERTEX_ARRAY);
-  BindSource(d, positions);
-  va.glVertexPointer(3, GL_FLOAT, 0, positions.pointer);
-  const int indices = kCorners * m->faceCount;
+  orvex::EnableMeshArrays(d);
   const int indexedDraws = ((sideFlags & ZT_PASS_INDEXED) != 0 ? 1 : 0) + ((sideFlags & ZT_PASS_WIRE) != 0 ? 1 : 0);
-  for (int i = 0; faces.present && i < indexedDraws; ++i) {
-    if (d.buffers) c->extensionProcs.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, faces.buffer);
-    va.glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, faces.pointer);
-  }
-  if ((sideFlags & ZT_PASS_POINTS) != 0) va.glDrawArrays(GL_POINTS, 0, m->vertexCount);
-  va.glDisableClientState(GL_VERTEX_ARRAY);
-  if (colourArray) va.glDisableClientState(GL_COLOR_ARRAY);
-  if (normals.present) va.glDisableClientState(GL_NORMAL_ARRAY);
-  if (coords.present) {
-    for (int u = 0; u < d.units; ++u) {
-      if (!UnitTakesCoordinates(d.pass, u)) continue;
-      SelectUnit(c, u);
-      va.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    }
-  }
-  SelectUnit(c, 0);
-  if (d.buffers) {
-    c->extensionProcs.glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
-    c->extensionProcs.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
-  }
+  orvex::DrawMeshFaces(d, indexedDraws);
+  if ((sideFlags & ZT_PASS_POINTS) != 0) d.controller->vertexArrayProcs.glDrawArrays(GL_POINTS, 0, d.mesh->vertexCount);
+  orvex::DisableMeshArrays(d);
 }
 
 // Draws the side in immediate mode with one face normal per face (when the mesh has face
@@ -197,29 +117,10 @@ void DrawFlat(const MeshDraw& d, GLenum primitive) {
   glShadeModel(GL_SMOOTH);
 }
 
-// Adds n to a statistic, held at INT_MAX: large meshes drawn over many sides and passes must
-// not overflow the count.
-void AddStatistic(int* total, long long n) {
-  const long long sum = *total + n;
-  *total = sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
-}
-
-// Adds one drawn side to the frame statistics of the current engine instance's world.
-void CountSide(const MeshDraw& d) {
-  const ztEngineD* engine = d.controller->currentEngine;
-  ztWorldD* world = engine != nullptr ? engine->world : nullptr;
-  if (world == nullptr) return;
-  AddStatistic(&world->facesDrawn, d.mesh->faceCount);
-  AddStatistic(&world->verticesDrawn, d.mesh->vertexCount);
-  if (d.mesh->texCoords != nullptr) {
-    AddStatistic(&world->textureVerticesDrawn, static_cast<long long>(d.mesh->vertexCount) * d.units);
-  }
-}
-
 // Draws one side of a pass within its side state: blend and multitexture blocks bound around
 // the flat or the array draw.
 void DrawSide(const MeshDraw& d, unsigned sideFlags, bool back) {
-  CountSide(d);
+  orvex::CountMeshDraw(d.controller, d.mesh, d.units, true);
   const GLenum primitive = orvex::BeginPassSide(d.pass, sideFlags, back);
   ztBindBlend(&d.pass->blend);
   ztBindMultiTexture(&d.pass->textures);
@@ -242,6 +143,13 @@ void DrawPass(MeshDraw d, ztOsrD* pass) {
   if ((pass->frontFlags & ZT_PASS_FRONT) != 0) DrawSide(d, pass->frontFlags, false);
 }
 
+// Adds n to a statistic, held at INT_MAX: large meshes drawn over many sides and passes must
+// not overflow the count.
+void AddStatistic(int* total, long long n) {
+  const long long sum = *total + n;
+  *total = sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
+}
+
 // ---- Upload -------------------------------------------------------------------------------
 
 // Generates one buffer object for an array that exists and fills it from bytes of it.
@@ -255,6 +163,114 @@ void UploadArray(const ztZentraControlerD* c, GLenum target, const void* array, 
 }  // namespace
 
 namespace orvex {
+
+// The mesh of a kind-100 model that has something to draw: counts above 0, positions, and
+// arrays whose byte sizes fit one block (then every per-vertex array and the index array do).
+ztTrianglesD* DrawableMesh(ztModelNodeD* model) {
+  if (model == nullptr) return nullptr;
+  ztTrianglesD* mesh = static_cast<ztTrianglesD*>(model->content);
+  if (mesh == nullptr || mesh->vertexCount < 1 || mesh->faceCount < 1 || mesh->vertices == nullptr) return nullptr;
+  if (!ArrayFits(mesh->vertexCount, sizeof(ztVector3D)) || !ArrayFits(mesh->faceCount, kFaceBytes)) {
+    return nullptr;
+  }
+  return mesh;
+}
+
+// True when every index of the faces is below vertexCount (a mesh without faces has none).
+bool IndicesInRange(const ztTrianglesD* mesh) {
+  if (mesh->faces == nullptr) return true;
+  const long long n = static_cast<long long>(mesh->faceCount) * kCorners;
+  unsigned largest = 0;
+  for (long long i = 0; i < n; ++i) {
+    if (mesh->faces[i] > largest) largest = mesh->faces[i];
+  }
+  return largest < static_cast<unsigned>(mesh->vertexCount);
+}
+
+// Enables and points the mesh's arrays: texture coordinates on every unit that takes them
+// (when units is above 0), colours (when in use), normals and positions; on the buffer-object
+// path each from its buffer, an array without one left out.
+void EnableMeshArrays(const MeshArrays& d) {
+  const ztZentraControlerD* c = d.controller;
+  const ztVertexArrayProcsD& va = c->vertexArrayProcs;
+  const ztTrianglesD* m = d.mesh;
+  const ArraySource coords = SourceOf(d, m->texCoords, m->texCoordBuffer);
+  const ArraySource colours = SourceOf(d, m->colours, m->colourBuffer);
+  const ArraySource normals = SourceOf(d, m->vertexNormals, m->normalBuffer);
+  const ArraySource positions = SourceOf(d, m->vertices, m->vertexBuffer);
+  if (coords.present) {
+    for (int u = 0; u < d.units; ++u) {
+      if (!UnitTakesCoordinates(d.pass, u)) continue;
+      SelectUnit(c, u);
+      va.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+      BindSource(d, coords);
+      va.glTexCoordPointer(2, GL_FLOAT, 0, coords.pointer);
+    }
+    c->extensionProcs.glActiveTextureARB(GL_TEXTURE0_ARB);
+  }
+  if (d.colours && colours.present) {
+    va.glEnableClientState(GL_COLOR_ARRAY);
+    BindSource(d, colours);
+    va.glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours.pointer);
+  }
+  if (normals.present) {
+    va.glEnableClientState(GL_NORMAL_ARRAY);
+    BindSource(d, normals);
+    va.glNormalPointer(GL_FLOAT, 0, normals.pointer);
+  }
+  va.glEnableClientState(GL_VERTEX_ARRAY);
+  BindSource(d, positions);
+  va.glVertexPointer(3, GL_FLOAT, 0, positions.pointer);
+}
+
+// Draws the mesh's faces as indexed triangles times times (from the index buffer on the
+// buffer-object path); nothing without faces or an index buffer.
+void DrawMeshFaces(const MeshArrays& d, int times) {
+  const ArraySource faces = SourceOf(d, d.mesh->faces, d.mesh->indexBuffer);
+  const int indices = kCorners * d.mesh->faceCount;
+  for (int i = 0; faces.present && i < times; ++i) {
+    if (d.buffers) d.controller->extensionProcs.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, faces.buffer);
+    d.controller->vertexArrayProcs.glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, faces.pointer);
+  }
+}
+
+// Disables the arrays EnableMeshArrays enabled, selects unit 0 again and, on the buffer-object
+// path, binds buffer 0 to both targets.
+void DisableMeshArrays(const MeshArrays& d) {
+  const ztZentraControlerD* c = d.controller;
+  const ztVertexArrayProcsD& va = c->vertexArrayProcs;
+  const ztTrianglesD* m = d.mesh;
+  va.glDisableClientState(GL_VERTEX_ARRAY);
+  if (d.colours && SourceOf(d, m->colours, m->colourBuffer).present) va.glDisableClientState(GL_COLOR_ARRAY);
+  if (SourceOf(d, m->vertexNormals, m->normalBuffer).present) va.glDisableClientState(GL_NORMAL_ARRAY);
+  if (SourceOf(d, m->texCoords, m->texCoordBuffer).present) {
+    for (int u = 0; u < d.units; ++u) {
+      if (!UnitTakesCoordinates(d.pass, u)) continue;
+      SelectUnit(c, u);
+      va.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+  }
+  SelectUnit(c, 0);
+  if (d.buffers) {
+    c->extensionProcs.glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    c->extensionProcs.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+  }
+}
+
+// Adds one drawn mesh to the frame statistics of the current engine instance's world:
+// faceCount faces, vertexCount vertices and, when asked and the mesh has texture coordinates,
+// vertexCount x units texture vertices.
+void CountMeshDraw(const ztZentraControlerD* c, const ztTrianglesD* mesh, int units, bool textureVertices) {
+  const ztEngineD* engine = c->currentEngine;
+  ztWorldD* world = engine != nullptr ? engine->world : nullptr;
+  if (world == nullptr) return;
+  AddStatistic(&world->facesDrawn, mesh->faceCount);
+  AddStatistic(&world->verticesDrawn, mesh->vertexCount);
+  if (textureVertices && mesh->texCoords != nullptr) {
+    AddStatistic(&world->textureVerticesDrawn, static_cast<long long>(mesh->vertexCount) * units);
+  }
+}
+
 
 // Sets the state of one side of a pass: wire (line mode and the pass's width), points (the
 // pass's size; the primitive becomes points), two-sided (culling off, two-sided lighting) and
@@ -339,7 +355,7 @@ void TrianglesRender(ztModelNodeD* model, unsigned flags) {
   } else {
     clientChecked = 1;
   }
-  const MeshDraw d{mesh, nullptr, c, 0, c->vertexColor != 0, buffers, &clientChecked};
+  const MeshDraw d{{mesh, nullptr, c, 0, c->vertexColor != 0, buffers}, &clientChecked};
   ztOsrD* pass = m->passes.first;
   for (int i = 0; pass != nullptr && i < m->passes.count; ++i, pass = pass->next) {
     if (i == 1 && c->blendedPass == 0) glEnable(GL_BLEND);

@@ -1153,6 +1153,24 @@ ZT_API void ztInitPrimitiveParams(ztPrimitiveParamsD* p);
 /* Fills the model of this body (&model->body) with a generated box, quad, plane or tessellated box (defaults for null p); ZT_OK, ZT_ERR_ALLOC (a null model, a failed allocation, or a plane or tessellated box of tessellation below 1) or ZT_ERR_NOT_IMPLEMENTED. */
 ZT_API int ztAddPrimitive(ztNodeBodyD* model, const ztPrimitiveParamsD* p);
 
+/* ---- Single-pass mesh drawing (kind 100, the first pass of the material only) ------------ */
+
+/* Draws a model node's mesh with the first pass of its material (else the current one): indexed faces for 0x20, once more
+ * for 0x40, points for 0x80, in the current polygon mode, from buffer objects (client arrays when the mesh has none); the
+ * full mesh renderer with these render flags when the driver lacks buffer objects. Nothing for a null node, no mesh,
+ * empty counts, an index at or beyond vertexCount, or a missing or disabled first pass. */
+ZT_API void ztUFMRenderTriangles(ztModelNodeD* model, unsigned flags);
+/* Binds a model node's mesh and first pass for repeated ztUFMDrawTriangles: colours, two-sided state (0x800), blend,
+ * textures, the upload of stale buffers and the arrays (client arrays without buffer objects); nothing when the node could
+ * not be drawn. */
+ZT_API void ztUFMBindTriangles(ztModelNodeD* model);
+/* Draws the bound node's faces once as filled indexed triangles; adds faceCount faces and vertexCount vertices to the
+ * frame statistics. Nothing when the node could not be drawn. */
+ZT_API void ztUFMDrawTriangles(ztModelNodeD* model);
+/* Ends repeated drawing: disables every vertex, colour, normal and texture-coordinate array, selects unit 0 and binds no
+ * buffer; then undoes the node's first pass (two-sided state, blend, textures) when the bind drew it. */
+ZT_API void ztUFMUnBindTriangles(ztModelNodeD* model);
+
 ZT_EXTERN_C_END
 
 /* ========================================================================================

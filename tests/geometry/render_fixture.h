@@ -15,6 +15,21 @@ namespace geometry_test {
 
 using Rgba = std::array<uint8_t, 4>;
 
+constexpr Rgba kWhiteTexel = {255, 255, 255, 255};  // the fill of WhiteTexture
+
+// A white 2 x 2 texture (nearest filter, replace mode) taking the mesh's coordinates (or
+// generating its own).
+inline ztTextureD* WhiteTexture(int generationFlags = 0) {
+  ztTextureParamsD params;
+  ztInitTextureParams(&params);
+  params.image = ztCreateFilledImage(2, 2, ZT_IMAGE_FORMAT_RGB, kWhiteTexel.data(), 0);
+  params.loadFlags = 0;
+  params.filterFlags = ZT_TEXTURE_NEAREST;
+  params.environmentFlags = ZT_TEXENV_REPLACE;
+  params.generationFlags = generationFlags;
+  return ztCreateTextureXt(&params);
+}
+
 class RenderTest : public orvex::test::GLTest {
  protected:
   void SetUp() override {

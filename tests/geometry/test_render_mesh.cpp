@@ -22,6 +22,7 @@ using geometry_test::Faces;
 using geometry_test::LibraryCopy;
 using geometry_test::MakeMesh;
 using geometry_test::Vertices;
+using geometry_test::WhiteTexture;
 using orvex::test::NewPass;
 using geometry_test::Rgba;
 
@@ -62,18 +63,6 @@ ztMaterialD* NewMaterial(float r, float g, float b, unsigned frontFlags = kFront
   ztAddOsr(&m->passes, NewPass(r, g, b));
   m->passes.first->frontFlags = frontFlags;
   return m;
-}
-
-// A white 2 x 2 texture taking the mesh's coordinates (or generating its own).
-ztTextureD* WhiteTexture(int generationFlags = 0) {
-  ztTextureParamsD params;
-  ztInitTextureParams(&params);
-  params.image = ztCreateFilledImage(2, 2, ZT_IMAGE_FORMAT_RGB, kWhite.data(), 0);
-  params.loadFlags = 0;
-  params.filterFlags = ZT_TEXTURE_NEAREST;
-  params.environmentFlags = ZT_TEXENV_REPLACE;
-  params.generationFlags = generationFlags;
-  return ztCreateTextureXt(&params);
 }
 
 // The shared renderer fixture with the counting upload entry and the driver's buffer objects
