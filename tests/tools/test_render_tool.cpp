@@ -64,6 +64,26 @@ TEST(RenderOptionsTest, DefaultsWithoutArguments) {
   EXPECT_EQ(options.view, ViewKind::kIso);
   EXPECT_FALSE(options.yUp);
   EXPECT_FALSE(options.stats);
+  EXPECT_EQ(options.path, orvex_render::DrawPath::kBuffers);
+}
+
+TEST(RenderOptionsTest, PathChoosesHowASceneFileIsDrawn) {
+  const struct {
+    std::vector<std::string> args;
+    orvex_render::DrawPath path;
+  } cases[] = {
+      {{"s.3ds"}, orvex_render::DrawPath::kBuffers},
+      {{"s.3ds", "--path", "immediate"}, orvex_render::DrawPath::kImmediate},
+      {{"--path=arrays", "s.3ds"}, orvex_render::DrawPath::kArrays},
+      {{"s.3ds", "--path", "arrays", "--path", "buffers"}, orvex_render::DrawPath::kBuffers},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    RenderOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse(c.args, &options, &error)) << error;
+    EXPECT_EQ(options.path, c.path);
+  }
 }
 
 TEST(RenderOptionsTest, StatsFlag) {
@@ -224,6 +244,10 @@ TEST(RenderOptionsTest, RefusalsSayWhy) {
       {{"--overlay", "grid,boxes"}, "unknown overlay figure boxes"},
       {{"--caption"}, "--caption needs a value"},
       {{"--caption="}, "empty caption"},
+      {{"s.3ds", "--path"}, "--path needs a value"},
+      {{"s.3ds", "--path", "vbo"}, "bad path vbo: expected immediate, arrays or buffers"},
+      {{"s.3ds", "--path=Buffers"}, "bad path Buffers"},
+      {{"--path", "arrays"}, "--path applies to scene files only"},
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -365,7 +389,7 @@ void ExpectOneErrorLine(const ToolRun& run, const std::string& reason) {
 TEST_F(RenderToolTest, HelpExplainsTheOptions) {
   const ToolRun run = RunTool({"--help"});
   EXPECT_EQ(run.status, 0);
-  for (const char* option : {"SCENE.3ds", "--output", "--size", "--view", "--y-up", "--grid", "--stats", "--help"}) {
+  for (const char* option : {"SCENE.3ds", "--output", "--size", "--view", "--y-up", "--path", "--grid", "--stats", "--help"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   }
   EXPECT_TRUE(run.err.empty());
@@ -582,6 +606,63 @@ TEST_F(RenderToolTest, RendersTheWholeSceneFileFromEveryView) {
     EXPECT_EQ(content.borderPixels, 0) << "the whole model is in the picture";
     ztDelete(ZT_TYPE_IMAGE, image);
   }
+}
+
+// The "vertices drawn" figure of the --stats lines; -1 when they do not state it.
+long long VerticesDrawn(const std::string& stats) {
+  std::smatch m;
+  if (!std::regex_search(stats, m, std::regex("vertices drawn: ([0-9]+)"))) return -1;
+  return std::stoll(m[1].str());
+}
+
+// The pixels of two images of the same size whose colours differ by more than tolerance in
+// a channel.
+int PixelsApart(const ztImageD* a, const ztImageD* b, int tolerance) {
+  int apart = 0;
+  const int bpp = a->bytesPerPixel;
+  for (int i = 0; i < a->width * a->height; ++i) {
+    for (int k = 0; k < std::min(bpp, 3); ++k) {
+      if (std::abs(a->pixels[i * bpp + k] - b->pixels[i * bpp + k]) > tolerance) {
+        apart += 1;
+        break;
+      }
+    }
+  }
+  return apart;
+}
+
+TEST_F(RenderToolTest, TheThreePathsDrawTheSamePicture) {
+  const fs::path scene = dir_ / "box2.3ds";
+  WriteFile(scene, tool_scenes::SidedBoxScene());
+  constexpr int kTolerance = 8;     // channel steps the paths' lighting may differ by
+  constexpr int kMostApart = 16;    // pixels that may differ by more: edges rasterised apart
+  constexpr int kLoadedCorners = 36;  // 12 independent triangles
+  struct PathRun {
+    const char* path;
+    ztImageD* image = nullptr;
+    long long vertices = -1;
+  } runs[] = {{"immediate"}, {"arrays"}, {"buffers"}, {nullptr}};
+  for (PathRun& r : runs) {
+    const std::string name = r.path != nullptr ? r.path : "default";
+    const fs::path output = dir_ / (name + ".png");
+    std::vector<std::string> args = {scene.string(), "--size", "96x72", "--stats", "--output", output.string()};
+    if (r.path != nullptr) args.insert(args.end(), {"--path", r.path});
+    const ToolRun run = RunTool(args);
+    ASSERT_EQ(run.status, 0) << name << ": " << run.err;
+    EXPECT_TRUE(run.err.empty()) << name << ": " << run.err;
+    r.vertices = VerticesDrawn(run.out);
+    r.image = LoadImage(output);
+    ASSERT_NE(r.image, nullptr) << name;
+  }
+  EXPECT_EQ(runs[0].vertices, kLoadedCorners) << "immediate mode draws the loaded triangles";
+  for (int i = 1; i < 4; ++i) {
+    SCOPED_TRACE(runs[i].path != nullptr ? runs[i].path : "default");
+    EXPECT_GT(runs[i].vertices, 0);
+    EXPECT_LT(runs[i].vertices, kLoadedCorners) << "meshes share their corners";
+    EXPECT_LE(PixelsApart(runs[0].image, runs[i].image, kTolerance), kMostApart);
+  }
+  EXPECT_GE(ContentOf(runs[0].image).modelPixels, 96 * 72 / 20) << "the box is in the picture";
+  for (PathRun& r : runs) ztDelete(ZT_TYPE_IMAGE, r.image);
 }
 
 // Counts the pixels of the outermost columns and rows that hold the clear colour (black).

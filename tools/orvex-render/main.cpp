@@ -4,7 +4,8 @@
 // context on it, creates an engine instance, builds the scene, draws one frame with ztRender,
 // reads the frame back into an image record and saves it through the library's image code.
 // The scene is a 3DS file named on the command line, loaded into a fresh world, or else the
-// library's default 3D scene (tools/common/scene_source.h, shared with orvex-view). Unless asked not to, the camera is then moved
+// library's default 3D scene (tools/common/scene_source.h, shared with orvex-view); a scene file's models
+// are converted to meshes for the drawing path --path chooses. Unless asked not to, the camera is then moved
 // back to show the whole scene from the chosen side (scene_view.h), and the viewports are
 // set to the whole picture in pixels, and --overlay's figures become the world's diagnostic
 // flags. The size is checked against what EGL can make
@@ -40,6 +41,9 @@ constexpr unsigned kRenderFlags = 0u;        // no host render flags
 constexpr int kCaptionLinesPerPicture = 14;  // caption glyphs are this fraction of the height
 constexpr int kCaptionMinGlyph = 12;         // smallest caption glyph side in pixels
 constexpr int kCaptionMaxGlyph = 64;         // largest caption glyph side in pixels
+constexpr unsigned kMeshKind = 100u;         // the indexed mesh model kind a scene file is converted to
+constexpr unsigned kConvertEveryKind = 0u;   // no model kind is left out of the conversion
+constexpr unsigned kConvertReserved = 0xFFFFu;  // the conversion record's reserved word as made
 constexpr int kCaptionTightening = 3;        // eighths of a cell the pen steps back per glyph
 constexpr float kCaptionColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -170,6 +174,27 @@ bool AddCaption(CZentraOgl* context, ztEngineD* engine, int width, int height, C
   return true;
 }
 
+// Prepares the scene file's models for the drawing path: the array paths convert them to
+// indexed meshes with the default conversion options (one mesh per material), and the
+// client-array path clears the controller's buffer-object flag, which the mesh renderer
+// reads. A model that cannot be converted stays as loaded and is drawn so; a warning says so.
+void PrepareDrawPath(const RenderOptions& options, CZentraOgl* context, ztEngineD* engine) {
+  if (options.sceneFile.empty() || options.path == orvex_render::DrawPath::kImmediate) return;
+  ztConvertParamsD params{};
+  params.reserved = kConvertReserved;
+  params.options = ZT_CONVERT_DEFAULT_OPTIONS;
+  ztConvertWorld(engine->world, kMeshKind, kConvertEveryKind, &params);
+  if (params.status != 0) {
+    char status[16];
+    std::snprintf(status, sizeof status, "0x%X", params.status);
+    Warn("some models of " + options.sceneFile + " could not be converted to meshes (status " + status +
+         ") and are drawn as loaded");
+  }
+  // The split pieces are new nodes: their bounds are computed like the loaded ones'.
+  ztComputeBoundingWorld(engine->world, ZT_BOUNDING_ALL);
+  if (options.path == orvex_render::DrawPath::kArrays) context->GetCurrentControler()->caps.arbVertexBufferObject = 0;
+}
+
 int RenderToFile(const RenderOptions& options) {
   const orvex_render::OffscreenLimit limit = orvex_render::QueryOffscreenLimit();
   if (!orvex_render::SizeFits(options.width, options.height, limit)) {
@@ -184,6 +209,7 @@ int RenderToFile(const RenderOptions& options) {
   if (!renderer.Open(options.width, options.height, &error)) return Fail(kExitFailure, error);
   ztEngineD* engine = renderer.engine();
   if (orvex_tools::BuildScene(engine, options.sceneFile, options.grid, &error) != ZT_OK) return Fail(kExitFailure, error);
+  PrepareDrawPath(options, renderer.context(), engine);
   Caption caption;
   ztCR2DCallbackD captionElement{};
   if (!options.caption.empty()) {

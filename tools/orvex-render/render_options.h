@@ -30,6 +30,13 @@ enum class ViewKind {
   kTop,    // straight down, the front at the bottom of the picture
 };
 
+// How a scene file's models are drawn.
+enum class DrawPath {
+  kImmediate,  // the loaded independent triangles, in immediate mode
+  kArrays,     // converted to indexed meshes, drawn from client vertex arrays
+  kBuffers,    // converted to indexed meshes, drawn from buffer objects (the default)
+};
+
 // What the command line asks for.
 struct RenderOptions {
   std::string output = kDefaultOutput;  // the image file to write
@@ -38,6 +45,8 @@ struct RenderOptions {
   int height = kDefaultHeight;           // image height in pixels
   int grid = kDefaultGrid;               // grid size n of the default 3D scene
   bool gridGiven = false;                // --grid was on the command line
+  DrawPath path = DrawPath::kBuffers;    // --path: how a scene file's models are drawn
+  bool pathGiven = false;                // --path was on the command line
   ViewKind view = ViewKind::kIso;        // --view: the side the scene is seen from
   bool yUp = false;                      // --y-up: the scene file's up axis is y, not z
   bool sceneCamera = false;              // --scene-camera: keep the camera the scene placed
@@ -168,8 +177,8 @@ inline bool SizeFits(int width, int height, const OffscreenLimit& limit) {
 // The help text, for --help, with the offscreen size limit of this machine.
 inline std::string HelpText(const OffscreenLimit& limit) {
   return std::string("usage: orvex-render [SCENE.3ds] [--output PATH] [--size WxH] [--view VIEW] [--y-up]\n"
-         "                    [--grid N] [--scene-camera] [--overlay LIST] [--caption TEXT]\n"
-         "                    [--stats] [--help]\n"
+         "                    [--path PATH] [--grid N] [--scene-camera] [--overlay LIST]\n"
+         "                    [--caption TEXT] [--stats] [--help]\n"
          "\n"
          "Renders one frame of a scene offscreen, with no display needed, and writes it as an\n"
          "image file. The scene is the 3DS file SCENE.3ds when one is given (its textures are looked\n"
@@ -186,6 +195,12 @@ inline std::string HelpText(const OffscreenLimit& limit) {
          "                 right and above), front, side (from the right) or top\n"
          "  --y-up         the scene file's up axis is y; without it a 3DS scene is taken as\n"
          "                 z-up, as 3DS scenes usually are (the default scene is always y-up)\n"
+         "  --path PATH    scene file only: how its models are drawn: buffers (the default:\n"
+         "                 converted to indexed meshes kept in buffer objects), arrays (the\n"
+         "                 same meshes drawn from client vertex arrays) or immediate (the\n"
+         "                 loaded triangles as they are, in immediate mode); the three give\n"
+         "                 the same picture, but for hard edges inside one material, which a\n"
+         "                 mesh (one normal per corner position) lights smoothly across\n"
          "  --grid N       default scene only: the grid holds (2N+1)^3 boxes, N from 1 to 20\n"
          "                 (default 5: 1331 boxes); 0 gives a scene without boxes\n"
          "  --scene-camera keep the camera where the scene placed it, on the scene's bounds,\n"
@@ -229,21 +244,37 @@ inline bool ParseSize(std::string_view text, int* width, int* height) {
   return true;
 }
 
-// Reads a view name; false for anything else.
-inline bool ParseView(std::string_view text, ViewKind* view) {
-  struct Named {
-    std::string_view name;
-    ViewKind kind;
-  };
-  static constexpr Named kViews[] = {
-      {"iso", ViewKind::kIso}, {"front", ViewKind::kFront}, {"side", ViewKind::kSide}, {"top", ViewKind::kTop}};
-  for (const Named& named : kViews) {
+// A value of an option that is chosen by name.
+template <typename Value>
+struct NamedValue {
+  std::string_view name;
+  Value value;
+};
+
+// Looks a name up in a table of named values; false when no entry has it.
+template <typename Value, size_t N>
+inline bool FindNamed(std::string_view text, const NamedValue<Value> (&table)[N], Value* value) {
+  for (const NamedValue<Value>& named : table) {
     if (text == named.name) {
-      *view = named.kind;
+      *value = named.value;
       return true;
     }
   }
   return false;
+}
+
+// Reads a view name; false for anything else.
+inline bool ParseView(std::string_view text, ViewKind* view) {
+  static constexpr NamedValue<ViewKind> kViews[] = {
+      {"iso", ViewKind::kIso}, {"front", ViewKind::kFront}, {"side", ViewKind::kSide}, {"top", ViewKind::kTop}};
+  return FindNamed(text, kViews, view);
+}
+
+// Reads a drawing path name; false for anything else.
+inline bool ParsePath(std::string_view text, DrawPath* path) {
+  static constexpr NamedValue<DrawPath> kPaths[] = {
+      {"immediate", DrawPath::kImmediate}, {"arrays", DrawPath::kArrays}, {"buffers", DrawPath::kBuffers}};
+  return FindNamed(text, kPaths, path);
 }
 
 // Takes a positional argument as the scene file; false (with the reason) for a second one.
@@ -295,7 +326,7 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
       continue;
     }
     if (arg != "--output" && arg != "-o" && arg != "--size" && arg != "--grid" && arg != "--view" && arg != "--overlay" &&
-        arg != "--caption") {
+        arg != "--caption" && arg != "--path") {
       *error = "unknown option " + std::string(arg);
       return false;
     }
@@ -333,6 +364,12 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
         return false;
       }
       options->caption = std::string(value);
+    } else if (arg == "--path") {
+      if (!ParsePath(value, &options->path)) {
+        *error = "bad path " + std::string(value) + ": expected immediate, arrays or buffers";
+        return false;
+      }
+      options->pathGiven = true;
     } else if (arg == "--view") {
       if (!ParseView(value, &options->view)) {
         *error = "bad view " + std::string(value) + ": expected iso, front, side or top";
@@ -351,6 +388,10 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
   }
   if (options->gridGiven && !options->sceneFile.empty()) {
     *error = "--grid applies to the default scene only, not to " + options->sceneFile;
+    return false;
+  }
+  if (options->pathGiven && options->sceneFile.empty()) {
+    *error = "--path applies to scene files only (the default scene is drawn as it is built)";
     return false;
   }
   return true;
