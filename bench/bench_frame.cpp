@@ -15,6 +15,7 @@
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEX_BUILD_BENCH=ON
 //   cmake --build build-bench --target bench_frame
 //   build-bench/bench/bench_frame --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include "bench_support.h"
 #include "core/core.h"
 #include "tools/orvex-render/scene_view.h"
 #include "view/view.h"
@@ -48,10 +49,7 @@ enum View { kFramed = 0, kSceneCamera = 1 };
 const char* const kViewNames[] = {"framed", "scene camera"};
 
 // Everything both programs draw with, made once.
-struct Setup {
-  HWND window = nullptr;
-  CZentraOgl* context = nullptr;
-  ztEngineD* engine = nullptr;
+struct Setup : orvex::bench::OffscreenEngine {
   ztDefaultSceneResD scene{};
 };
 Setup g_setup;
@@ -402,25 +400,14 @@ void PrintSummary() {
 
 // Opens the offscreen context, the engine instance and the default scene.
 bool OpenSetup() {
-  g_setup.window = ztCreateOffscreenWindow(kWidth, kHeight);
-  if (g_setup.window == nullptr) return false;
-  g_setup.context = new CZentraOgl();
-  const int created = g_setup.context->CreateContext(g_setup.window, nullptr);
-  if (created != ZT_CONTEXT_ACCELERATED && created != ZT_CONTEXT_NOT_ACCELERATED) return false;
-  g_setup.engine = static_cast<ztEngineD*>(ztNew(ZT_TYPE_ENGINE));
-  if (g_setup.engine == nullptr) return false;
-  ztSetWindowsMainCoord(&g_setup.engine->viewports, kWidth, kHeight);
+  if (!g_setup.OpenContext(kWidth, kHeight) || !g_setup.NewEngine(kWidth, kHeight)) return false;
   if (ztCreateDefaultScene3D(g_setup.engine, kGrid, kSpacing, 0, &g_setup.scene) != ZT_OK) return false;
   BuildPlainScene();
   return true;
 }
 
 // Releases the engine instance, the context and the window.
-void CloseSetup() {
-  if (g_setup.engine != nullptr) ztDelete(ZT_TYPE_ENGINE, g_setup.engine);
-  delete g_setup.context;
-  if (g_setup.window != nullptr) ztDestroyOffscreenWindow(g_setup.window);
-}
+void CloseSetup() { g_setup.Close(); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEX_BUILD_BENCH=ON
 //   cmake --build build-bench --target bench_frame_paths
 //   build-bench/bench/bench_frame_paths --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include "bench_support.h"
 #include "core/core.h"
 #include "tools/orvex-render/scene_view.h"
 #include "view/view.h"
@@ -38,10 +39,7 @@ enum Path { kImmediate = 0, kArrays = 1, kBuffers = 2 };
 const char* const kPathNames[] = {"immediate", "arrays", "buffers"};
 
 // The offscreen context and the engine instance of the grid size being measured.
-struct Setup {
-  HWND window = nullptr;
-  CZentraOgl* context = nullptr;
-  ztEngineD* engine = nullptr;
+struct Setup : orvex::bench::OffscreenEngine {
   int grid = -1;         // the grid size of the engine's scene, -1 before the first
   bool converted = false;  // the scene's boxes are meshes
 };
@@ -52,10 +50,7 @@ void ReleasePlain();
 // Makes a fresh engine instance holding the default scene of grid size n, framed whole.
 bool BuildGrid(int n) {
   ReleasePlain();
-  if (g_setup.engine != nullptr) ztDelete(ZT_TYPE_ENGINE, g_setup.engine);
-  g_setup.engine = static_cast<ztEngineD*>(ztNew(ZT_TYPE_ENGINE));
-  if (g_setup.engine == nullptr) return false;
-  ztSetWindowsMainCoord(&g_setup.engine->viewports, kWidth, kHeight);
+  if (!g_setup.NewEngine(kWidth, kHeight)) return false;
   ztDefaultSceneResD made{};
   if (ztCreateDefaultScene3D(g_setup.engine, n, kSpacing, 0, &made) != ZT_OK) return false;
   orvex_render::FrameWorld(made.world, made.camera, static_cast<float>(kWidth) / kHeight);
@@ -250,19 +245,13 @@ void BM_PathFrame(benchmark::State& state) {
 
 // Opens the offscreen window and its context.
 bool OpenSetup() {
-  g_setup.window = ztCreateOffscreenWindow(kWidth, kHeight);
-  if (g_setup.window == nullptr) return false;
-  g_setup.context = new CZentraOgl();
-  const int created = g_setup.context->CreateContext(g_setup.window, nullptr);
-  return created == ZT_CONTEXT_ACCELERATED || created == ZT_CONTEXT_NOT_ACCELERATED;
+  return g_setup.OpenContext(kWidth, kHeight);
 }
 
 // Releases the engine instance, the context and the window.
 void CloseSetup() {
   if (g_setup.context != nullptr) ReleasePlain();
-  if (g_setup.engine != nullptr) ztDelete(ZT_TYPE_ENGINE, g_setup.engine);
-  delete g_setup.context;
-  if (g_setup.window != nullptr) ztDestroyOffscreenWindow(g_setup.window);
+  g_setup.Close();
 }
 
 }  // namespace

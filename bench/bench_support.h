@@ -1,10 +1,13 @@
-// bench_support.h - what several benchmarks share: reading the process's memory figures.
+// bench_support.h - what several benchmarks share: reading the process's memory figures, and
+// an offscreen window with its context and an engine instance to draw frames with.
 #pragma once
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+
+#include "Orvex.h"
 
 namespace orvex::bench {
 
@@ -17,5 +20,40 @@ inline long StatusKilobytes(const char* key) {
   }
   return -1;
 }
+
+// An offscreen window, its rendering context and an engine instance on it.
+struct OffscreenEngine {
+  HWND window = nullptr;
+  CZentraOgl* context = nullptr;
+  ztEngineD* engine = nullptr;
+
+  // Opens a width x height window and its context; false when either cannot be made.
+  bool OpenContext(int width, int height) {
+    window = ztCreateOffscreenWindow(width, height);
+    if (window == nullptr) return false;
+    context = new CZentraOgl();
+    const int created = context->CreateContext(window, nullptr);
+    return created == ZT_CONTEXT_ACCELERATED || created == ZT_CONTEXT_NOT_ACCELERATED;
+  }
+
+  // Makes a fresh engine instance (deleting the earlier one) whose viewports span the window.
+  bool NewEngine(int width, int height) {
+    if (engine != nullptr) ztDelete(ZT_TYPE_ENGINE, engine);
+    engine = static_cast<ztEngineD*>(ztNew(ZT_TYPE_ENGINE));
+    if (engine == nullptr) return false;
+    ztSetWindowsMainCoord(&engine->viewports, width, height);
+    return true;
+  }
+
+  // Releases the engine instance, the context and the window.
+  void Close() {
+    if (engine != nullptr) ztDelete(ZT_TYPE_ENGINE, engine);
+    delete context;
+    if (window != nullptr) ztDestroyOffscreenWindow(window);
+    engine = nullptr;
+    context = nullptr;
+    window = nullptr;
+  }
+};
 
 }  // namespace orvex::bench
