@@ -2138,6 +2138,74 @@ typedef struct ztCreateGLContextParamsD {
   int lastWord;             /* copied, not read by the library (not set by InitGlp) */
 } ztCreateGLContextParamsD;
 
+/* ---- The rendering context for C hosts -------------------------------------------------- */
+
+/* The rendering context class below, reached through its C ABI (for C hosts and foreign
+ * function interfaces such as Python's ctypes): each function is the method named beside it,
+ * run on a context object that the library owns, with the method's parameters, results and
+ * rules. A handle is an opaque number, never a pointer to dereference; a handle of
+ * ztCreateRenderContext or ztCreateSharedRenderContext stays valid until
+ * ztDestroyRenderContext, and no later context is ever given the same number. A null or
+ * destroyed handle makes a function do nothing: int results are then ZT_ERR_INVALID_ARG,
+ * pointer results null. A C host reads a drawn frame back with ztScreenShoot (Capture, in the
+ * 2D overlay section), which needs neither fonts nor 2D set-up, and saves it with
+ * ztSaveImageFile. */
+typedef struct ztRenderContextD ztRenderContextD;
+
+/* InitGlp: writes the default parameters into p (its last word is left as it was); null does
+ * nothing. */
+ZT_API void ztInitRenderContextParams(ztCreateGLContextParamsD* params);
+/* A new context object and its CreateContext(window, params) (params null: the defaults).
+ * The handle, with ZT_CONTEXT_ACCELERATED or ZT_CONTEXT_NOT_ACCELERATED in *result; on
+ * failure null, with CreateContext's failure code in *result (ZT_ERR_CTX_NO_WINDOW for a null
+ * window), or ZT_ERR_ALLOC when the object cannot be made; nothing is left behind. result
+ * may be null. */
+ZT_API ztRenderContextD* ztCreateRenderContext(HWND window, ztCreateGLContextParamsD* params, int* result);
+/* A new context object and its CreateSharedContext(other, window): the handle with ZT_OK in
+ * *result; on failure null, with ZT_ERR_INVALID_ARG (null or destroyed other),
+ * ZT_ERR_CTX_SET_FORMAT, ZT_ERR_CTX_SHARE_LISTS or ZT_ERR_ALLOC in *result. result may be
+ * null. */
+ZT_API ztRenderContextD* ztCreateSharedRenderContext(ztRenderContextD* other, HWND window, int* result);
+/* The destructor: destroys the controller (unless shared), releases the context and the
+ * system fonts, and ends the handle: ZT_OK. The engine instances drawn with it stay the
+ * host's to delete. */
+ZT_API int ztDestroyRenderContext(ztRenderContextD* context);
+/* MakeCurrent: makes the controller (unless shared) and the context current; ZT_OK. */
+ZT_API int ztMakeRenderContextCurrent(ztRenderContextD* context);
+/* ReleaseContext: makes no context current when this one is, then deletes it; ZT_OK. */
+ZT_API int ztReleaseRenderContext(ztRenderContextD* context);
+/* SwapBuffer: shows what was drawn (unused is not read); ZT_OK. */
+ZT_API int ztSwapRenderContext(ztRenderContextD* context, int unused);
+/* ResizeContext: takes a new window size (an offscreen window is resized to it) and
+ * recomputes the current engine's viewports from their percentages; ZT_OK. */
+ZT_API int ztResizeRenderContext(ztRenderContextD* context, int width, int height);
+/* ChangeDevMode: ZT_OK, or ZT_ERR_CTX_DISPLAY_MODE. */
+ZT_API int ztChangeDevMode(ztRenderContextD* context);
+/* RestoreDevMode: restores the saved display settings after a ztChangeDevMode; ZT_OK. */
+ZT_API int ztRestoreDevMode(ztRenderContextD* context);
+/* SetDevMode: stores the full-screen mode the next ztChangeDevMode asks for; ZT_OK. */
+ZT_API int ztSetDevMode(ztRenderContextD* context, int width, int height, int bits, int refresh);
+/* SetLogMode: sets the log mode (when non-zero) and the log file name (when not null); ZT_OK. */
+ZT_API int ztSetLogMode(ztRenderContextD* context, int mode, const char* fileName);
+/* GetPfd: copies the pixel format descriptor into *pfd: ZT_OK, or ZT_ERR_INVALID_ARG (also
+ * for a null pfd). */
+ZT_API int ztGetRenderContextPfd(ztRenderContextD* context, PIXELFORMATDESCRIPTOR* pfd);
+/* GetPfdIndex: the chosen pixel format's index. */
+ZT_API int ztGetRenderContextPfdIndex(ztRenderContextD* context);
+/* GetHGLRC: the OpenGL rendering context. */
+ZT_API HGLRC ztGetRenderContextHGLRC(ztRenderContextD* context);
+/* GetOGLHardwareFlags: ZT_CONTEXT_ACCELERATED or ZT_CONTEXT_NOT_ACCELERATED (0 before a
+ * successful creation). */
+ZT_API int ztGetOGLHardwareFlags(ztRenderContextD* context);
+/* GetCurrentControler: the context's controller (null for a shared context). */
+ZT_API ztZentraControlerD* ztGetRenderContextControler(ztRenderContextD* context);
+/* CreateSystemFont: a system font from a glyph sheet file (null or empty: the library's own
+ * sheet); its index, or ZT_ERR_ALLOC. The font lives as long as the context. */
+ZT_API int ztCreateSystemFont(ztRenderContextD* context, const char* file, int glyphWidth, int glyphHeight,
+                              int spacing);
+/* GetSystemFont: the system font at index, or null when index < 0 or index >= count. */
+ZT_API ztFont2DD* ztGetSystemFont(ztRenderContextD* context, int index);
+
 ZT_EXTERN_C_END
 
 #ifdef __cplusplus
@@ -2146,7 +2214,8 @@ ZT_EXTERN_C_END
 
 /* Owns an OpenGL rendering context on a window and the controller made with it. No virtual
  * operations. A copy shares the handles of the original; only the object that made them
- * releases them when it is destroyed or assigned to. */
+ * releases them when it is destroyed or assigned to. C hosts reach the same objects through
+ * the ztRenderContextD functions above. */
 class ZT_API CZentraOgl {
  public:
   /* Zeroes the state and fills the default parameters. */

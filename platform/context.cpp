@@ -181,7 +181,10 @@ void CZentraOgl::ReleaseOwned() {
 }
 
 // Writes the default parameters (the last word is left as it was).
-void CZentraOgl::InitGlp(ztCreateGLContextParamsD* p) {
+void CZentraOgl::InitGlp(ztCreateGLContextParamsD* p) { orvex::FillDefaultContextParams(p); }
+
+// The one place the context parameters get their defaults; null does nothing.
+void orvex::FillDefaultContextParams(ztCreateGLContextParamsD* p) {
   if (p == nullptr) return;
   p->firstWord = 0;
   p->depthBits = kDefaultDepthParam;

@@ -17,6 +17,12 @@ ztZentraControlerD* CreateController(int windowWidth, int windowHeight, int gene
 // pointer when it names this controller. Null does nothing.
 void DestroyController(ztZentraControlerD* controller);
 
+// ---- Rendering context ----------------------------------------------------------------------
+
+// Writes the default context creation parameters (the last word is left as it was); null
+// does nothing. Both the class's InitGlp and the C hosts' ztInitRenderContextParams use it.
+void FillDefaultContextParams(ztCreateGLContextParamsD* p);
+
 // ---- Card capabilities --------------------------------------------------------------------
 
 // The bit depths and limits of the current context, as both the capability block and the
