@@ -6,14 +6,16 @@ libOrvex.so through its C ABI with ctypes alone (no compiled extension).
 
 It opens an offscreen window (an EGL pbuffer: no display server needed) and a rendering
 context on it, makes an engine instance with an empty world, loads the scene file under an
-object node of the world's scene, computes normals and bounds, places the camera in front of
-the bounds, sets the viewports to the whole picture, draws one frame, reads it back with
-ztScreenShoot and saves it with ztSaveImageFile. The library is the one --library names, else
-the one ORVEX_LIBRARY names, else the one the dynamic loader finds.
+object node of the world's scene, computes normals and bounds, moves the camera back until
+every model is in view (from the front, the right and above; 3DS scenes are z-up), sets the
+viewports to the whole picture, draws one frame, reads it back with ztScreenShoot and saves it
+opaque with ztSaveImageFile. The library is the one --library names, else the one
+ORVEX_LIBRARY names, else the one the dynamic loader finds.
 
-Only the records the script touches are declared, each from the layout Orvex.h documents: the
-engine instance, the viewport list and viewports (to size them), what ztCreateEmptyWorld made,
-and the world up to its bounding box. Every other pointer is passed through as it came.
+Only the records the script touches are declared, each from the layout Orvex.h documents and
+only as far as the last field it uses: the engine instance, the viewport list and viewports
+(to size them), what ztCreateEmptyWorld made, the object and model nodes (the models' bounds
+and translations) and the camera. Every other pointer is passed through as it came.
 """
 import argparse
 import ctypes
@@ -34,11 +36,18 @@ ZT_IMAGE_FORMAT_RGB = 60
 ZT_STREAM_READ = 0x1000
 ZT_BOUNDING_ALL = 0x7FFFFFFF
 ZT_VP_PERCENT_FROM_PIXELS = 2
-VIEW_DIRECTION = (0.9, -1.0, 0.7)  # from the scene's centre towards the eye (+z up)
-VIEW_MARGIN = 1.05                 # a little room around the scene
 # Both lights move with the camera, so that whichever side is seen is lit.
 ZT_EMPTY_WORLD_FIRST_LIGHT_EYE = 0x04
 ZT_EMPTY_WORLD_SECOND_LIGHT_EYE = 0x08
+
+# ---- The view -------------------------------------------------------------------------------
+
+VIEW_DIRECTION = (0.9, -1.0, 0.7)  # from the scene's centre towards the eye (+z up)
+VIEW_MARGIN = 1.05                 # a little room around the scene
+NEAR_SHARE = 0.5                   # near plane: this share of the way to the scene's front
+MIN_NEAR_SHARE = 0.001             # and never nearer than this share of the distance
+FAR_FACTOR = 2.0                   # far plane: this many times the way to the scene's back
+MIN_RADIUS = 1e-3                  # a scene of one point is framed as a tiny sphere
 
 # ---- Records (Orvex.h layouts; a trailing part the script never reads is left out) ---------
 
@@ -219,8 +228,9 @@ def load_scene(lib, engine, path):
 
 
 def model_extent(obj):
-    """The box around the object's models, each model's bounds moved by its translation (the
-    files' models are placed by translations); None when it holds no model."""
+    """The box around the object's models (the loader puts every model of the file directly
+    under it), each model's bounds, which are in its own coordinates, moved by its translation
+    when it has one; None when it holds no model."""
     low, high = [math.inf] * 3, [-math.inf] * 3
     model = ctypes.cast(obj.contents.models.first, ctypes.POINTER(ModelNode))
     for _ in range(obj.contents.models.count):
@@ -250,7 +260,7 @@ def frame_models(camera, obj, aspect):
     low, high = extent
     c = camera.contents
     centre = [(lo + hi) / 2 for lo, hi in zip(low, high)]
-    radius = max(math.dist(low, high) / 2, 1e-3)
+    radius = max(math.dist(low, high) / 2, MIN_RADIUS)
     half_vertical = math.radians(c.fieldOfView) / 2
     half_horizontal = math.atan(math.tan(half_vertical) * aspect)
     distance = radius / math.sin(min(half_vertical, half_horizontal)) * VIEW_MARGIN
@@ -259,8 +269,8 @@ def frame_models(camera, obj, aspect):
     c.target = c.realTarget = Vector3D(*centre)
     c.eye = c.realEye = Vector3D(*eye)
     c.up = c.realUp = Vector3D(0.0, 0.0, 1.0)
-    c.nearDistance = max(distance - radius, distance * 0.001) * 0.5
-    c.farDistance = (distance + radius) * 2.0
+    c.nearDistance = max((distance - radius) * NEAR_SHARE, distance * MIN_NEAR_SHARE)
+    c.farDistance = (distance + radius) * FAR_FACTOR
 
 
 def render(lib, scene, output, width, height):

@@ -320,7 +320,8 @@ static void TestLiveContextAnswers(void) {
   }
   CHECK_INT(ztSetLogMode(o.context, 1, NULL), ZT_OK);
   CHECK_INT(ztSetDevMode(o.context, 640, 480, 32, 60), ZT_OK);
-  CHECK_INT(ztRestoreDevMode(o.context), ZT_OK); /* no mode was changed: nothing to restore */
+  CHECK_INT(ztChangeDevMode(o.context), ZT_ERR_CTX_DISPLAY_MODE); /* an offscreen window has no display */
+  CHECK_INT(ztRestoreDevMode(o.context), ZT_OK);                  /* no mode was changed: nothing to restore */
   CHECK_INT(ztCreateSystemFont(o.context, NULL, 16, 16, 0), 0);
   CHECK(ztGetSystemFont(o.context, 0) != NULL);
   CHECK(ztGetSystemFont(o.context, 1) == NULL);
