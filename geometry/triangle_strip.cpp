@@ -37,17 +37,21 @@ void TriangleStripRelease(void* rec) { FreeTriangleArrays(static_cast<ztTriangle
 // ---- Faces and normals --------------------------------------------------------------------
 
 // Face i becomes (i, i + 1, i + 2) for vertexCount - 2 faces; fewer than three vertices keep
-// what the strip held. On allocation failure the faces are null and faceCount is 0.
+// what the strip held. Faces already of that count are rewritten in place, so that the
+// normals, which rebuild the faces first, cannot lose them to a failed allocation. Otherwise
+// on allocation failure the faces are null and faceCount is 0.
 void TriangleStripBuildFaces(ztTriangleStripD* strip) {
   if (strip == nullptr || strip->vertexCount < kStripMinVertices) return;
-  FreeAndClear(strip->faces);
   const int faceCount = strip->vertexCount - 2;
-  strip->faces = NewArray<unsigned>(3LL * faceCount);
-  if (strip->faces == nullptr) {
-    strip->faceCount = 0;
-    return;
+  if (strip->faces == nullptr || strip->faceCount != faceCount) {
+    FreeAndClear(strip->faces);
+    strip->faces = NewArray<unsigned>(3LL * faceCount);
+    if (strip->faces == nullptr) {
+      strip->faceCount = 0;
+      return;
+    }
+    strip->faceCount = faceCount;
   }
-  strip->faceCount = faceCount;
   for (int i = 0; i < faceCount; ++i) {
     unsigned* face = &strip->faces[3 * static_cast<size_t>(i)];
     face[0] = static_cast<unsigned>(i);
