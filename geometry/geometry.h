@@ -134,6 +134,17 @@ void TrianglesRealScale(ztTrianglesD* mesh, const ztVector3D* factors);
 // the engine's defaults: counter-clockwise, culling on, one-sided, fill, width and size 1.
 unsigned BeginPassSide(const ztOsrD* pass, unsigned sideFlags, bool back);
 void EndPassSide(unsigned sideFlags, bool back);
+// The material a model is drawn with: its own, else the controller's current one; null when
+// that is missing or has no passes.
+const ztMaterialD* MaterialToDraw(const ztModelNodeD* model, const ztZentraControlerD* c);
+// True when the render flags (ZT_RENDER_AS_BOX, ZT_RENDER_AS_TEXTURED_BOX) or the first
+// pass's frontFlags (ZT_PASS_BOX, ZT_PASS_TEXTURED_BOX) ask for the bounding box.
+bool DrawAsBox(const ztMaterialD* m, unsigned flags);
+// Calls draw(pass, context) for every enabled pass of m in list order, at most passes.count
+// of them, with GL_BLEND enabled from the second pass and disabled after the last unless the
+// frame is drawing its blended pass (which owns the blend state then).
+void DrawEveryPass(const ztMaterialD* m, const ztZentraControlerD* c, void (*draw)(ztOsrD* pass, const void* context),
+                   const void* context);
 // Kind 100's render callback: every pass of the node's material (else the controller's
 // current one), back side then front side, from buffer objects when the driver has them
 // (uploaded by TrianglesUpload), else from client arrays; flat sides in immediate mode. Each

@@ -26,7 +26,6 @@ namespace {
 // ---- Constants ----------------------------------------------------------------------------
 
 constexpr unsigned kRenderAsBox = ZT_RENDER_AS_BOX | ZT_RENDER_AS_TEXTURED_BOX;  // render flags: boxes
-constexpr unsigned kFirstPassBox = ZT_PASS_BOX | ZT_PASS_TEXTURED_BOX;  // first pass's frontFlags: boxes
 constexpr float kDefaultWidth = 1.0f;  // line width and point size restored after a draw
 
 // ---- Checks -------------------------------------------------------------------------------
@@ -209,20 +208,14 @@ void TriangleStripRender(ztModelNodeD* model, unsigned flags) {
   ztTriangleStripD* strip = DrawableStrip(model);
   const ztZentraControlerD* c = CurrentController();
   if (strip == nullptr || c == nullptr) return;
-  const ztMaterialD* m = model->body.material != nullptr ? model->body.material : c->currentMaterial;
-  if (m == nullptr || m->passes.count < 1 || m->passes.first == nullptr) return;
-  if ((flags & kRenderAsBox) != 0 || (m->passes.first->frontFlags & kFirstPassBox) != 0) {
+  const ztMaterialD* m = MaterialToDraw(model, c);
+  if (m == nullptr) return;
+  if (DrawAsBox(m, flags)) {
     RenderBoundingBox(&model->body);
     return;
   }
   const StripDraw d{strip, nullptr, c, 0, c->vertexColor != 0};
-  ztOsrD* pass = m->passes.first;
-  for (int i = 0; pass != nullptr && i < m->passes.count; ++i, pass = pass->next) {
-    if (i == 1 && c->blendedPass == 0) glEnable(GL_BLEND);
-    if (pass->enabled == 0) continue;
-    DrawPass(d, pass);
-  }
-  if (m->passes.count > 1 && c->blendedPass == 0) glDisable(GL_BLEND);
+  DrawEveryPass(m, c, [](ztOsrD* pass, const void* draw) { DrawPass(*static_cast<const StripDraw*>(draw), pass); }, &d);
 }
 
 // Draws the strip's positions from client memory for picking (or the bounding box when
