@@ -1,6 +1,8 @@
 // convert.cpp - model conversion between geometry kinds. Every conversion goes through
 // independent triangles: a mesh is first rewritten as independent triangles, which then
-// become one mesh, or one mesh per group face placed in sibling model nodes. Sources are
+// become one mesh, or one mesh per group face placed in sibling model nodes. A strip is read
+// like a mesh of its faces, and a strip is made from the positions of independent triangles
+// in their stored order. Sources are
 // validated before anything is allocated, and every record a step made but could not place
 // is deleted again, so a failed conversion leaves the node as it was.
 #include "geometry/geometry.h"
@@ -413,12 +415,93 @@ ztTrianglesD* IndepToMesh(const ztTrianglesIndepD* src, unsigned options, ztConv
   return mesh;
 }
 
+// ---- Triangle strips ----------------------------------------------------------------------
+
+// A mesh record that names the strip's arrays and counts, so that the mesh step reads the
+// strip; it owns nothing and is never released.
+ztTrianglesD MeshViewOf(const ztTriangleStripD* strip) {
+  ztTrianglesD view{};
+  view.vertexCount = strip->vertexCount;
+  view.faceCount = strip->faceCount;
+  view.texCoords = strip->texCoords;
+  view.colours = strip->colours;
+  view.vertexNormals = strip->vertexNormals;
+  view.vertices = strip->vertices;
+  view.faces = strip->faces;
+  view.faceNormals = strip->faceNormals;
+  view.normalParams = strip->normalParams;
+  return view;
+}
+
+// Independent triangles of a strip: its faces rebuilt in place first, then as from a mesh
+// whose faces are the strip's in its draw order (odd faces with their first two corners
+// swapped, so that every triangle keeps the winding GL gives the strip), with colours and
+// texture coordinates carried whenever the strip has them. Null when the faces cannot be
+// rebuilt or the strip is damaged (a shorter strip keeps faces that must still name its
+// vertices).
+ztTrianglesIndepD* StripToIndep(ztTriangleStripD* strip, unsigned options) {
+  if (strip == nullptr) return nullptr;
+  orvex::TriangleStripBuildFaces(strip);
+  if (strip->vertexCount >= 3 && strip->faces == nullptr) return nullptr;  // faces not had
+  ztTrianglesD view = MeshViewOf(strip);
+  unsigned* oriented = nullptr;
+  if (strip->vertexCount >= 3) {
+    oriented = NewArray<unsigned>(3LL * strip->faceCount);
+    if (oriented == nullptr) return nullptr;
+    for (int i = 0; i < strip->faceCount; ++i) orvex::StripFaceInDrawOrder(i, &oriented[3 * static_cast<size_t>(i)]);
+    view.faces = oriented;
+  }
+  ztTrianglesIndepD* r = MeshToIndep(&view, options | ZT_CONVERT_COLOURS | ZT_CONVERT_TEX_COORDS);
+  ztFree(oriented);
+  return r;
+}
+
+// A strip of the source's positions in their stored order (faces, groups, colours and
+// texture coordinates are not used), its faces built and the options' normals; the one
+// result, with no material. Null, with nothing held, for a damaged source or when the strip,
+// its positions or its faces cannot be allocated.
+ztTriangleStripD* IndepToStrip(const ztTrianglesIndepD* src, unsigned options, ztConvertParamsD* p) {
+  if (src->vertexCount < 0 || (src->vertexCount > 0 && src->vertices == nullptr)) return nullptr;
+  ztTriangleStripD* strip = static_cast<ztTriangleStripD*>(ztNew(ZT_TYPE_TRIANGLE_STRIP));
+  if (strip == nullptr) return nullptr;
+  orvex::CopyNormalParams(&strip->normalParams, &src->normalParams);
+  strip->vertexCount = src->vertexCount;
+  if (strip->vertexCount > 0) strip->vertices = NewArray<ztVector3D>(strip->vertexCount);
+  if (strip->vertices != nullptr) {
+    std::memcpy(strip->vertices, src->vertices, sizeof(ztVector3D) * strip->vertexCount);
+    orvex::TriangleStripBuildFaces(strip);
+  }
+  const bool facesHad = strip->vertexCount < 3 || strip->faces != nullptr;
+  if ((strip->vertexCount > 0 && strip->vertices == nullptr) || !facesHad || !NewResults(p, 1)) {
+    ztDelete(ZT_TYPE_TRIANGLE_STRIP, strip);
+    return nullptr;
+  }
+  if ((options & ZT_CONVERT_VERTEX_NORMALS) != 0) {
+    orvex::TriangleStripVertexNormals(strip);
+  } else if ((options & ZT_CONVERT_FACE_NORMALS) != 0) {
+    orvex::TriangleStripFaceNormals(strip);
+  }
+  p->results[0] = strip;
+  return strip;
+}
+
 // Replaces a model's content with a mesh and marks its buffers for a fresh upload; the
 // material becomes the model's when it is not null.
 void PlaceMesh(ztModelNodeD* model, ztTrianglesD* mesh, ztMaterialD* material) {
   orvex::AttachModelContent(model, mesh, ZT_MODEL_TRIANGLES);
   model->body.buffersStale = 1;
   if (material != nullptr) model->body.material = material;
+}
+
+// Replaces a model's content with the one result of a conversion to targetKind (a mesh or a
+// strip); the material becomes the model's when it is not null.
+void PlaceResult(ztModelNodeD* model, unsigned targetKind, void* result, ztMaterialD* material) {
+  if (targetKind == ZT_MODEL_TRIANGLE_STRIP) {
+    orvex::AttachModelContent(model, result, ZT_MODEL_TRIANGLE_STRIP);
+    if (material != nullptr) model->body.material = material;
+    return;
+  }
+  PlaceMesh(model, static_cast<ztTrianglesD*>(result), material);
 }
 
 // A new model node placed like model: its own copy of the transform and the same visible,
@@ -490,6 +573,8 @@ void ConvertModel(ztModelNodeD* model, unsigned targetKind, ztConvertParamsD* p)
     intermediate = static_cast<ztTrianglesIndepD*>(model->content);
   } else if (kind == ZT_MODEL_TRIANGLES) {
     intermediate = MeshToIndep(static_cast<const ztTrianglesD*>(model->content), p->options);
+  } else if (kind == ZT_MODEL_TRIANGLE_STRIP) {
+    intermediate = StripToIndep(static_cast<ztTriangleStripD*>(model->content), p->options);
   }
   if (intermediate == nullptr) {
     ztReturnError(ZT_ERR_NOT_CREATED);
@@ -500,8 +585,9 @@ void ConvertModel(ztModelNodeD* model, unsigned targetKind, ztConvertParamsD* p)
     ztAddTrianglesIndepToModel(&model->body, intermediate);
     return;
   }
-  ztTrianglesD* first = nullptr;
+  void* first = nullptr;
   if (targetKind == ZT_MODEL_TRIANGLES) first = IndepToMesh(intermediate, p->options, p);
+  if (targetKind == ZT_MODEL_TRIANGLE_STRIP) first = IndepToStrip(intermediate, p->options, p);
   if (kind != ZT_MODEL_TRIANGLES_INDEP) ztDelete(ZT_TYPE_TRIANGLES_INDEP, intermediate);
   if (first == nullptr) {
     ztReturnError(ZT_ERR_NOT_CREATED);
@@ -509,7 +595,7 @@ void ConvertModel(ztModelNodeD* model, unsigned targetKind, ztConvertParamsD* p)
   }
   if (p->resultCount == 1) {
     orvex::ReleaseModelContent(kind, model->content);
-    PlaceMesh(model, first, p->resultMaterials[0]);
+    PlaceResult(model, targetKind, first, p->resultMaterials[0]);
     return;
   }
   if (model->parentObject == nullptr) {

@@ -18,7 +18,8 @@
 //
 // Rendering. Kind 200 is drawn by TrianglesIndepRender (render_indep.cpp), kind 100 by
 // TrianglesRender (render_mesh.cpp): a mesh without positions, with counts whose byte sizes
-// do not fit one block, or with an index at or beyond vertexCount draws nothing.
+// do not fit one block, or with an index at or beyond vertexCount draws nothing; kind 300 by
+// TriangleStripRender (render_strip.cpp), which reads no index: face i is (i, i + 1, i + 2).
 #pragma once
 
 #include "core/core.h"
@@ -133,6 +134,17 @@ void TrianglesRealScale(ztTrianglesD* mesh, const ztVector3D* factors);
 // the engine's defaults: counter-clockwise, culling on, one-sided, fill, width and size 1.
 unsigned BeginPassSide(const ztOsrD* pass, unsigned sideFlags, bool back);
 void EndPassSide(unsigned sideFlags, bool back);
+// The material a model is drawn with: its own, else the controller's current one; null when
+// that is missing or has no passes.
+const ztMaterialD* MaterialToDraw(const ztModelNodeD* model, const ztZentraControlerD* c);
+// True when the render flags (ZT_RENDER_AS_BOX, ZT_RENDER_AS_TEXTURED_BOX) or the first
+// pass's frontFlags (ZT_PASS_BOX, ZT_PASS_TEXTURED_BOX) ask for the bounding box.
+bool DrawAsBox(const ztMaterialD* m, unsigned flags);
+// Calls draw(pass, context) for every enabled pass of m in list order, at most passes.count
+// of them, with GL_BLEND enabled from the second pass and disabled after the last unless the
+// frame is drawing its blended pass (which owns the blend state then).
+void DrawEveryPass(const ztMaterialD* m, const ztZentraControlerD* c, void (*draw)(ztOsrD* pass, const void* context),
+                   const void* context);
 // Kind 100's render callback: every pass of the node's material (else the controller's
 // current one), back side then front side, from buffer objects when the driver has them
 // (uploaded by TrianglesUpload), else from client arrays; flat sides in immediate mode. Each
@@ -292,10 +304,46 @@ void TriangleStripRealScale(ztTriangleStripD* strip, const ztVector3D* factors);
 
 // ---- Triangle strips (type 100300) --------------------------------------------------------
 
+// The corners of strip face i in the order GL draws them in a GL_TRIANGLE_STRIP: (i, i + 1,
+// i + 2) for even i, (i + 1, i, i + 2) for odd i, so that every face keeps the winding of the
+// first. The faces array holds (i, i + 1, i + 2) for every face; readers that draw or convert
+// separate triangles use this order, and turn the odd faces' normals (computed from the
+// stored order) to the same side.
+inline void StripFaceInDrawOrder(int i, unsigned corners[3]) {
+  const unsigned first = static_cast<unsigned>(i);
+  const bool odd = (i & 1) != 0;
+  corners[0] = odd ? first + 1 : first;
+  corners[1] = odd ? first : first + 1;
+  corners[2] = first + 2;
+}
+// +1 for even strip faces, -1 for odd ones: the factor that turns a stored face normal to the
+// side of the strip's front faces.
+inline float StripFaceFrontSign(int i) { return (i & 1) != 0 ? -1.0f : 1.0f; }
 // Type defaults of a strip after zero-fill and header.
 void TriangleStripDefaults(void* rec);
 // Frees a strip's six arrays.
 void TriangleStripRelease(void* rec);
+// Rebuilds the faces when the strip has at least three vertices: faceCount = vertexCount - 2,
+// face i = (i, i + 1, i + 2). On allocation failure faces are null and faceCount is 0.
+void TriangleStripBuildFaces(ztTriangleStripD* strip);
+// Rebuilds the faces, then the face normals: unit (a - c) x (b - c), zero when degenerate,
+// alternating sides along the strip; normalParams.scale is not applied. Null on failure.
+void TriangleStripFaceNormals(ztTriangleStripD* strip);
+// Face normals, then per vertex the normalised sum of its faces' normals, each turned to the
+// front side (StripFaceFrontSign), so that a flat strip gets one normal throughout; the scale
+// is not applied. Kind 300's vertex normals for the hierarchy walk. Null on allocation failure.
+void TriangleStripVertexNormals(ztTriangleStripD* strip);
+// Kind 300's render callback: every pass of the node's material (else the controller's
+// current one), back side (clockwise) then front side, one GL_TRIANGLE_STRIP from client
+// arrays (0x20 filled, 0x40 as lines, 0x80 points) or, flat, separate triangles with one face
+// normal each, in the strip's draw order (StripFaceInDrawOrder). The bounding box under the box render flags or the first pass's box flags. No
+// frame statistics. Afterwards no client array is enabled, no array buffer is bound and
+// texture unit 0 is the active and client-active unit.
+void TriangleStripRender(ztModelNodeD* model, unsigned flags);
+// Kind 300's selection drawing for picking: the bounding box under the box render flags, else
+// the positions from client memory as one strip (points without faces); it enables and
+// disables the vertex array itself.
+void TriangleStripSelection(ztModelNodeD* model, unsigned flags);
 
 // ---- Patch models (type 100500) -----------------------------------------------------------
 

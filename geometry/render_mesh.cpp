@@ -307,6 +307,31 @@ void EndPassSide(unsigned sideFlags, bool back) {
   if ((sideFlags & ZT_PASS_POINTS) != 0) glPointSize(kDefaultWidth);
 }
 
+// The node's material, else the controller's current one, when it has passes.
+const ztMaterialD* MaterialToDraw(const ztModelNodeD* model, const ztZentraControlerD* c) {
+  const ztMaterialD* m = model->body.material != nullptr ? model->body.material : c->currentMaterial;
+  if (m == nullptr || m->passes.count < 1 || m->passes.first == nullptr) return nullptr;
+  return m;
+}
+
+// The box render flags, or the box bits of the first pass.
+bool DrawAsBox(const ztMaterialD* m, unsigned flags) {
+  return (flags & kRenderAsBox) != 0 || (m->passes.first->frontFlags & kFirstPassBox) != 0;
+}
+
+// Every enabled pass in list order, blending from the second one unless the frame's blended
+// pass already blends.
+void DrawEveryPass(const ztMaterialD* m, const ztZentraControlerD* c, void (*draw)(ztOsrD* pass, const void* context),
+                   const void* context) {
+  ztOsrD* pass = m->passes.first;
+  for (int i = 0; pass != nullptr && i < m->passes.count; ++i, pass = pass->next) {
+    if (i == 1 && c->blendedPass == 0) glEnable(GL_BLEND);
+    if (pass->enabled == 0) continue;
+    draw(pass, context);
+  }
+  if (m->passes.count > 1 && c->blendedPass == 0) glDisable(GL_BLEND);
+}
+
 // Re-creates the mesh's buffer objects when the node's buffers are stale (or the mesh has
 // none yet): the five old ones are deleted, every array that exists gets one, and buffer 0 is
 // bound again. A mesh that cannot be drawn keeps no buffers and stays stale.
@@ -339,9 +364,9 @@ void TrianglesRender(ztModelNodeD* model, unsigned flags) {
   ztTrianglesD* mesh = DrawableMesh(model);
   const ztZentraControlerD* c = CurrentController();
   if (mesh == nullptr || c == nullptr) return;
-  const ztMaterialD* m = model->body.material != nullptr ? model->body.material : c->currentMaterial;
-  if (m == nullptr || m->passes.count < 1 || m->passes.first == nullptr) return;
-  if ((flags & kRenderAsBox) != 0 || (m->passes.first->frontFlags & kFirstPassBox) != 0) {
+  const ztMaterialD* m = MaterialToDraw(model, c);
+  if (m == nullptr) return;
+  if (DrawAsBox(m, flags)) {
     RenderBoundingBox(&model->body);
     return;
   }
@@ -356,13 +381,7 @@ void TrianglesRender(ztModelNodeD* model, unsigned flags) {
     clientChecked = 1;
   }
   const MeshDraw d{{mesh, nullptr, c, 0, c->vertexColor != 0, buffers}, &clientChecked};
-  ztOsrD* pass = m->passes.first;
-  for (int i = 0; pass != nullptr && i < m->passes.count; ++i, pass = pass->next) {
-    if (i == 1 && c->blendedPass == 0) glEnable(GL_BLEND);
-    if (pass->enabled == 0) continue;
-    DrawPass(d, pass);
-  }
-  if (m->passes.count > 1 && c->blendedPass == 0) glDisable(GL_BLEND);
+  DrawEveryPass(m, c, [](ztOsrD* pass, const void* draw) { DrawPass(*static_cast<const MeshDraw*>(draw), pass); }, &d);
 }
 
 // Draws the mesh's positions from client memory for picking (or the bounding box when asked).

@@ -979,7 +979,12 @@ struct ztTrianglesIndepD {
 
 /* ---- Triangle strip (type 100300, model kind 300) --------------------------------------- */
 
-/* One triangle strip: face i is (i, i + 1, i + 2); owns its six arrays. */
+/* One triangle strip: face i is (i, i + 1, i + 2); owns its six arrays. Linking it to a model node attaches it as kind
+ * 300. The library rebuilds faces (and faceCount) from vertexCount whenever it computes the strip's normals or converts
+ * it; a strip whose faces could not be allocated has faceCount 0 and draws nothing. The face normals alternate sides
+ * along the strip, as its windings do; the normal scale is not applied to strips. The renderer draws one
+ * GL_TRIANGLE_STRIP from client arrays (never buffer objects), separate triangles when flat; it enables and disables
+ * the vertex array itself and adds nothing to the frame statistics. */
 struct ztTriangleStripD {
   int slot;                     /* position in a database list, -1 when in none */
   int type;                     /* type code 100300 */
@@ -1131,7 +1136,8 @@ ZT_API void ztConvertWorld(ztWorldD* world, unsigned targetKind, unsigned skipMa
 ZT_API void ztConvertSceneNode(ztSceneNodeD* scene, unsigned targetKind, unsigned skipMask, ztConvertParamsD* params);
 /* Converts the models of the object's child objects (recursively), then its own models. */
 ZT_API void ztConvertObjectNode(ztObjectNodeD* object, unsigned targetKind, unsigned skipMask, ztConvertParamsD* params);
-/* Rewrites a model node's geometry as targetKind: 100 (mesh) or 200 (independent triangles); nothing for a null node or
+/* Rewrites a model node's geometry as targetKind: 100 (mesh), 200 (independent triangles) or 300 (a strip of the source's
+ * positions in their stored order, one result, faces and the options' normals built); nothing for a null node or
  * when skipMask shares a bit with the node's kind; defaults for null params. With ZT_CONVERT_SPLIT_BY_GROUP one mesh per
  * group face, the later ones in new sibling model nodes placed like the node. A damaged source or a failed allocation
  * leaves the node as it was (ZT_ERR_NOT_CREATED or ZT_ERR_ALLOC reported, the cause OR-ed into status); the results are

@@ -26,7 +26,7 @@ const AttachCase kAttach[] = {
      [](ztModelNodeD* b, void* c) -> void* {
        return ztAddTrianglesIndepToModel(b ? &b->body : nullptr, static_cast<ztTrianglesIndepD*>(c));
      }},
-    {"strip", ZT_MODEL_TRIANGLE_STRIP, ZT_TYPE_TRIANGLE_STRIP, orvex::DoNothingRender,
+    {"strip", ZT_MODEL_TRIANGLE_STRIP, ZT_TYPE_TRIANGLE_STRIP, orvex::TriangleStripRender,
      [](ztModelNodeD* b, void* c) -> void* {
        return orvex::AttachModelContent(b, c, ZT_MODEL_TRIANGLE_STRIP);
      }},

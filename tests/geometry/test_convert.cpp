@@ -276,7 +276,7 @@ TEST_F(ConvertTest, SkipMaskTestsBitsOfTheKindAndTheSameKindChangesNothing) {
       {"mask 0 converts kind 100", ZT_MODEL_TRIANGLES, ZT_MODEL_TRIANGLES_INDEP, 0, ZT_MODEL_TRIANGLES_INDEP},
       {"same kind", ZT_MODEL_TRIANGLES_INDEP, ZT_MODEL_TRIANGLES_INDEP, 0, ZT_MODEL_TRIANGLES_INDEP},
       {"kind without a conversion", ZT_MODEL_EMPTY_1100, ZT_MODEL_TRIANGLES, 0, ZT_MODEL_EMPTY_1100},
-      {"target without a conversion", ZT_MODEL_TRIANGLES_INDEP, ZT_MODEL_TRIANGLE_STRIP, 0, ZT_MODEL_TRIANGLES_INDEP},
+      {"target without a conversion", ZT_MODEL_TRIANGLES_INDEP, ZT_MODEL_PATCH, 0, ZT_MODEL_TRIANGLES_INDEP},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/core.h"
@@ -452,6 +453,32 @@ TEST_F(SelectionTest, ChainDeeperThanTheMatrixStackIsSkippedNotMisplaced) {
   EXPECT_EQ(sel_.model, middle);
   EXPECT_EQ(TakeGLError(), static_cast<GLenum>(GL_NO_ERROR));
   EXPECT_EQ(GetInt(GL_MODELVIEW_STACK_DEPTH), 1);
+}
+
+// A mesh walked first (its selection drawing disables the vertex array after its draw), then a
+// nearer triangle strip: the strip is picked, its selection drawing enabling the array itself.
+TEST_F(SelectionTest, AStripIsPickedAfterAMeshSelection) {
+  NewViewPort(camera_, scene_);
+  ztModelNodeD* mesh = NewQuad(object_, 0, 0, 0);
+  ztConvertModelNode(mesh, ZT_MODEL_TRIANGLES, 0, nullptr);
+  ASSERT_EQ(mesh->modelKind, ZT_MODEL_TRIANGLES);
+  ztModelNodeD* m = static_cast<ztModelNodeD*>(ztCreateNode(ZT_TYPE_MODEL_NODE));
+  ztLinkNodes(object_, m);
+  ztTriangleStripD* strip = static_cast<ztTriangleStripD*>(ztNew(ZT_TYPE_TRIANGLE_STRIP));
+  const std::array<ztVector3D, 4> square = {{{-1, -1, 1}, {1, -1, 1}, {-1, 1, 1}, {1, 1, 1}}};
+  strip->vertexCount = 4;
+  strip->vertices = static_cast<ztVector3D*>(ztMalloc(static_cast<int>(sizeof square)));
+  std::memcpy(strip->vertices, square.data(), sizeof square);
+  ASSERT_EQ(ztLinkNodes(m, strip), ZT_OK);
+  ztComputeVertexNormalModelNode(m);  // builds the faces
+  ASSERT_EQ(strip->faceCount, 2);
+  ztSelection(32, 32, ZT_SELECT_MODEL, &sel_);
+  EXPECT_EQ(sel_.model, m);
+  m->body.transform = static_cast<ztTransformD*>(ztNew(ZT_TYPE_TRANSFORM));
+  m->body.transform->translation = {0, 0, -2};  // now behind the mesh
+  ztSelection(32, 32, ZT_SELECT_MODEL, &sel_);
+  EXPECT_EQ(sel_.model, mesh);
+  EXPECT_FALSE(IsEnabled(GL_VERTEX_ARRAY));
 }
 
 }  // namespace
