@@ -1,5 +1,5 @@
 // anim.h - internal interface of the animation records: destroying an animation record's
-// time lines, shared by its destructor and the database's recursive removal.
+// time lines, shared by its destructor and the database's removal of the record.
 #pragma once
 
 #include "core/core.h"
@@ -7,7 +7,10 @@
 namespace orvex {
 
 // Deletes every time line of the record (each releasing its shared key-frame list) and
-// leaves the record's time-line list empty. Does nothing for null.
-void DestroyTimeLines(ztAnimationD* animation);
+// leaves the record's time-line list empty. A time line that another animation record of the
+// database still lists is only unlinked (its links cleared, so that the other record's walk
+// stops there instead of running into this record's freed time lines); it goes with the last
+// record that lists it. A null database checks no other record. Does nothing for null.
+void DestroyTimeLines(ztDataBaseD* db, ztAnimationD* animation);
 
 }  // namespace orvex

@@ -2,6 +2,8 @@
 // time lines and animation records, with their defaults, release rules and layouts.
 #include "anim/anim.h"
 
+#include "core/list.h"
+
 namespace {
 
 // A time line interpolates linearly until told otherwise.
@@ -34,8 +36,27 @@ void TimeLineRelease(void* rec) {
   t->keyFrames = nullptr;
 }
 
-// An animation record owns its time lines.
-void AnimationRelease(void* rec) { orvex::DestroyTimeLines(static_cast<ztAnimationD*>(rec)); }
+// An animation record owns its time lines. The database removes them before the record, with
+// itself as the place to look for other users; a record deleted directly has the current
+// instance's database for that.
+void AnimationRelease(void* rec) {
+  ztEngineD* engine = orvex::CurrentEngine();
+  orvex::DestroyTimeLines(engine != nullptr ? engine->database : nullptr, static_cast<ztAnimationD*>(rec));
+}
+
+// True when an animation record of the database other than `owner` lists the time line (a
+// walk of at most count time lines per record).
+bool ListedElsewhere(const ztDataBaseD* db, const ztAnimationD* owner, const ztTimeLineD* t) {
+  if (db == nullptr) return false;
+  const ztResourceListD& records = db->lists[ztResourceListIndex(ZT_TYPE_ANIMATION)];
+  for (int i = 0; i < records.count; ++i) {
+    const ztAnimationD* other = static_cast<const ztAnimationD*>(records.entries[i]);
+    if (other != owner && other != nullptr && orvex::ListContains(&other->timeLines, t, &ztTimeLineD::next)) {
+      return true;
+    }
+  }
+  return false;
+}
 
 // {code, size, header, nullWhenEmpty, releaseFlag, defaults, release, destroy}
 const orvex::TypeInfo kEntries[] = {
@@ -82,15 +103,17 @@ static_assert(sizeof(ztAnimationD) == 80);
 namespace orvex {
 
 // Deletes the time lines in list order, bounded by the list's count, and empties the list.
-void DestroyTimeLines(ztAnimationD* animation) {
+void DestroyTimeLines(ztDataBaseD* db, ztAnimationD* animation) {
   if (animation == nullptr) return;
   ztTimeLineListD* head = &animation->timeLines;
-  ztTimeLineD* t = head->first;
-  for (int i = 0; t != nullptr && i < head->count; ++i) {
-    ztTimeLineD* next = t->next;
-    ztDelete(ZT_TYPE_TIME_LINE, t);
-    t = next;
-  }
+  ListForEach(*head, &ztTimeLineD::next, [&](ztTimeLineD* t) {
+    if (ListedElsewhere(db, animation, t)) {
+      t->next = nullptr;
+      t->previous = nullptr;
+    } else {
+      ztDelete(ZT_TYPE_TIME_LINE, t);
+    }
+  });
   head->count = 0;
   head->first = nullptr;
   head->last = nullptr;
