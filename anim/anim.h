@@ -13,4 +13,10 @@ namespace orvex {
 // record that lists it. A null database checks no other record. Does nothing for null.
 void DestroyTimeLines(ztDataBaseD* db, ztAnimationD* animation);
 
+// What the database does before it deletes an animation record: the record's time lines are
+// destroyed as above, and every world, object, model, light, camera and viewport of the
+// database whose animation field holds the record gets null there, so that no later tick
+// reaches the freed record. Does nothing for a null database or record.
+void ReleaseAnimation(ztDataBaseD* db, ztAnimationD* animation);
+
 }  // namespace orvex

@@ -119,6 +119,27 @@ void DestroyTimeLines(ztDataBaseD* db, ztAnimationD* animation) {
   head->last = nullptr;
 }
 
+// Clears the animation field of every record of one database list that holds the record.
+template <class Node>
+void ClearHolders(ztDataBaseD* db, int type, const ztAnimationD* animation) {
+  const ztResourceListD& list = db->lists[ztResourceListIndex(type)];
+  for (int i = 0; i < list.count; ++i) {
+    Node* node = static_cast<Node*>(list.entries[i]);
+    if (node != nullptr && node->animation == animation) node->animation = nullptr;
+  }
+}
+
+void ReleaseAnimation(ztDataBaseD* db, ztAnimationD* animation) {
+  if (db == nullptr || animation == nullptr) return;
+  DestroyTimeLines(db, animation);
+  ClearHolders<ztWorldD>(db, ZT_TYPE_WORLD, animation);
+  ClearHolders<ztObjectNodeD>(db, ZT_TYPE_OBJECT_NODE, animation);
+  ClearHolders<ztModelNodeD>(db, ZT_TYPE_MODEL_NODE, animation);
+  ClearHolders<ztLightD>(db, ZT_TYPE_LIGHT, animation);
+  ClearHolders<ztCameraD>(db, ZT_TYPE_CAMERA, animation);
+  ClearHolders<ztViewPortD>(db, ZT_TYPE_VIEWPORT, animation);
+}
+
 const TypeTable kAnimTypes = {kEntries, static_cast<int>(sizeof kEntries / sizeof kEntries[0])};
 
 }  // namespace orvex
