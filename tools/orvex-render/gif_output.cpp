@@ -5,9 +5,7 @@
 #include <gif_lib.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 
 namespace orvex_render {
@@ -17,7 +15,6 @@ namespace {
 constexpr int kColours = 256;            // a GIF colour map holds at most this many colours
 constexpr int kColourBits = 8;           // bits of a colour index
 constexpr int kRgbBytes = 3;             // bytes per pixel of a frame
-constexpr float kHundredths = 100.0f;    // GIF delays count hundredths of a second
 constexpr char kLoopApplication[] = "NETSCAPE2.0";  // the application block that makes viewers loop
 constexpr GifByteType kLoopForever[3] = {1, 0, 0};  // sub-block 1: loop count 0, without end
 constexpr mode_t kFileMode = 0666;       // as every other image file: the umask decides
@@ -31,11 +28,6 @@ std::string GifError(const char* what, int code) {
 GifFileType* File(void* file) { return static_cast<GifFileType*>(file); }
 
 }  // namespace
-
-int GifFrameDelay(float fps) {
-  const float delay = std::round(kHundredths / fps);
-  return std::clamp(static_cast<int>(delay), 1, 65535);
-}
 
 GifAnimation::~GifAnimation() {
   std::string ignored;

@@ -3,6 +3,8 @@
 // animation looping without end.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,7 +12,10 @@
 namespace orvex_render {
 
 // Hundredths of a second one frame is shown at a frame rate (at least 1: GIF has no shorter).
-int GifFrameDelay(float fps);
+inline int GifFrameDelay(float fps) {
+  const float delay = std::round(100.0f / fps);
+  return std::clamp(static_cast<int>(delay), 1, 65535);
+}
 
 // One GIF file being written. Frames are RGB, three bytes a pixel, rows from the bottom (as
 // OpenGL reads them back).

@@ -292,8 +292,12 @@ int RenderToFile(const RenderOptions& options) {
   if (engine->world != nullptr) engine->world->diagnosticFlags = options.overlay;
   ztCameraD* camera = engine->world != nullptr ? engine->world->cameras.active : nullptr;
   const float step = 1.0f / options.fps;
+  // The clock at the last frame, summed as the time lines will sum it, so that the turn ends
+  // on its last key frame exactly.
+  float lastTime = 0.0f;
+  for (int frame = 1; frame < options.frames; ++frame) lastTime += step;
   orvex_render::OrbitKeys orbitKeys;
-  if (!orvex_render::AddOrbit(camera, options.orbit, step * static_cast<float>(options.frames - 1), &orbitKeys, &error)) {
+  if (!orvex_render::AddOrbit(camera, options.orbit, lastTime, &orbitKeys, &error)) {
     return Fail(kExitFailure, error);
   }
   orvex_render::SceneFigures figures;
