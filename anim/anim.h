@@ -19,4 +19,11 @@ void DestroyTimeLines(ztDataBaseD* db, ztAnimationD* animation);
 // reaches the freed record. Does nothing for a null database or record.
 void ReleaseAnimation(ztDataBaseD* db, ztAnimationD* animation);
 
+// What the database does first when it goes away as a whole: frees every time line of its
+// animation records once (however many records list it), clears the animation field of every
+// node of the database, deletes the animation records and empties their list. Its time is
+// linear in the records and time lines, where removing the records one by one would check
+// every record against every other. Does nothing for null.
+void DestroyAnimations(ztDataBaseD* db);
+
 }  // namespace orvex

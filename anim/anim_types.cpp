@@ -119,25 +119,62 @@ void DestroyTimeLines(ztDataBaseD* db, ztAnimationD* animation) {
   head->last = nullptr;
 }
 
-// Clears the animation field of every record of one database list that holds the record.
+namespace {
+
+// Clears the animation field of every record of one database list that holds `only`, or of
+// every record when `only` is null.
 template <class Node>
-void ClearHolders(ztDataBaseD* db, int type, const ztAnimationD* animation) {
+void ClearHolders(ztDataBaseD* db, int type, const ztAnimationD* only) {
   const ztResourceListD& list = db->lists[ztResourceListIndex(type)];
   for (int i = 0; i < list.count; ++i) {
     Node* node = static_cast<Node*>(list.entries[i]);
-    if (node != nullptr && node->animation == animation) node->animation = nullptr;
+    if (node != nullptr && (only == nullptr || node->animation == only)) node->animation = nullptr;
   }
 }
+
+// ClearHolders over every kind of node that holds an animation record.
+void ClearHoldersOfEveryKind(ztDataBaseD* db, const ztAnimationD* only) {
+  ClearHolders<ztWorldD>(db, ZT_TYPE_WORLD, only);
+  ClearHolders<ztObjectNodeD>(db, ZT_TYPE_OBJECT_NODE, only);
+  ClearHolders<ztModelNodeD>(db, ZT_TYPE_MODEL_NODE, only);
+  ClearHolders<ztLightD>(db, ZT_TYPE_LIGHT, only);
+  ClearHolders<ztCameraD>(db, ZT_TYPE_CAMERA, only);
+  ClearHolders<ztViewPortD>(db, ZT_TYPE_VIEWPORT, only);
+}
+
+}  // namespace
 
 void ReleaseAnimation(ztDataBaseD* db, ztAnimationD* animation) {
   if (db == nullptr || animation == nullptr) return;
   DestroyTimeLines(db, animation);
-  ClearHolders<ztWorldD>(db, ZT_TYPE_WORLD, animation);
-  ClearHolders<ztObjectNodeD>(db, ZT_TYPE_OBJECT_NODE, animation);
-  ClearHolders<ztModelNodeD>(db, ZT_TYPE_MODEL_NODE, animation);
-  ClearHolders<ztLightD>(db, ZT_TYPE_LIGHT, animation);
-  ClearHolders<ztCameraD>(db, ZT_TYPE_CAMERA, animation);
-  ClearHolders<ztViewPortD>(db, ZT_TYPE_VIEWPORT, animation);
+  ClearHoldersOfEveryKind(db, animation);
+}
+
+void DestroyAnimations(ztDataBaseD* db) {
+  if (db == nullptr) return;
+  ztResourceListD& records = db->lists[ztResourceListIndex(ZT_TYPE_ANIMATION)];
+  auto forEachTimeLine = [&](auto visit) {
+    for (int i = 0; i < records.count; ++i) {
+      ztAnimationD* a = static_cast<ztAnimationD*>(records.entries[i]);
+      if (a != nullptr) ListForEach(a->timeLines, &ztTimeLineD::next, [&](ztTimeLineD* t) { visit(i, t); });
+    }
+  };
+  // Each time line is freed by the last record whose walk reaches it: the walks of the records
+  // before have passed it then, and no link changes between the two passes.
+  forEachTimeLine([](int i, ztTimeLineD* t) { t->advanced = i; });
+  forEachTimeLine([](int i, ztTimeLineD* t) {
+    if (t->advanced == i) ztDelete(ZT_TYPE_TIME_LINE, t);
+  });
+  ClearHoldersOfEveryKind(db, nullptr);
+  for (int i = 0; i < records.count; ++i) {
+    ztAnimationD* a = static_cast<ztAnimationD*>(records.entries[i]);
+    records.entries[i] = nullptr;
+    if (a == nullptr) continue;
+    a->timeLines = ztTimeLineListD{0, nullptr, nullptr};
+    ztDelete(ZT_TYPE_ANIMATION, a);
+  }
+  db->total -= records.count;
+  records.count = 0;
 }
 
 const TypeTable kAnimTypes = {kEntries, static_cast<int>(sizeof kEntries / sizeof kEntries[0])};

@@ -68,6 +68,7 @@ ztDataBaseD* CreateDatabase() {
 
 void DestroyDatabase(ztDataBaseD* db) {
   if (db == nullptr) return;
+  DestroyAnimations(db);  // all at once: removing them one by one would cost quadratic time
   for (ztResourceListD& list : db->lists) {
     while (list.count > 0) {
       void* rec = list.entries[0];
