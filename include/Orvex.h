@@ -2872,7 +2872,9 @@ typedef struct ztTimeLineListD {
 /* Per-tick host callback of an animation record: the record and the time step. */
 typedef void (*ztAnimationCallbackD)(ztAnimationD* animation, float timeStep);
 
-/* An animation record (type 200900): time lines linked to a node; owns its time lines. */
+/* An animation record (type 200900): time lines linked to a node; owns its time lines.
+ * Removing it from its database (ztSubResource) also clears the animation field of every node
+ * of that database that holds it. */
 struct ztAnimationD {
   int slot;                      /* position in the database list, -1 when in none */
   int type;                      /* type code 200900 */
@@ -2923,18 +2925,22 @@ ZT_API int ztSubTimeLine(ztAnimationD* animation, ztTimeLineD* timeLine);
 /* One tick of an animation record (nothing for null or enabled 0): the callback, then every
  * time line not yet advanced in this ztAnimate tick moves its clock by timeStep with the end
  * handling of its play mode, then every time line writes its value. Looping wraps by the last
- * key frame's time (a list starting after 0 rests at its start for that long). */
+ * key frame's time (a list starting after 0 rests at its start for that long). Only ztAnimate
+ * clears the advanced flags; a host that ticks records itself clears them first. */
 ZT_API void ztAnimateNode(ztAnimationD* animation, float timeStep);
 /* Writes the time line's value at its clock into its target: nothing with fewer than 2 key
  * frames (4 for Catmull-Rom), before the first key frame, with a null target or key value, or
- * a value type other than 5200 and 5300. Two key frames at one time give the earlier value. */
+ * a value type other than 5200 and 5300. Two key frames at one time give the earlier value;
+ * past the last key frame linear interpolation goes on along the last two and step holds the
+ * last but one. */
 ZT_API void ztPlayTimeLine(ztTimeLineD* timeLine);
 /* Animates everything of an engine instance by timeStep: the animation records of its
  * viewports, its world, the world's lights and cameras, then of every scene, object and model
  * whose animate flag is set, stepping particle systems and the objects attached to them.
- * Animation records count as this instance's when they are in its database (only their time
- * lines move once per tick; others move once ever). Null does nothing, and so does a call
- * made from a callback inside a running ztAnimate. */
+ * The advanced flags are cleared for the time lines of the animation records in this
+ * instance's database, so a record outside it (made with ztNew) moves its time lines in the
+ * first tick only. Null does nothing, and so does a call made from a callback inside a
+ * running ztAnimate. */
 ZT_API void ztAnimate(ztEngineD* engine, float timeStep);
 
 ZT_EXTERN_C_END
