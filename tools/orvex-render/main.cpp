@@ -44,6 +44,8 @@ constexpr int kCaptionMaxGlyph = 64;         // largest caption glyph side in pi
 constexpr unsigned kMeshKind = 100u;         // the indexed mesh model kind a scene file is converted to
 constexpr unsigned kConvertEveryKind = 0u;   // no model kind is left out of the conversion
 constexpr unsigned kConvertReserved = 0xFFFFu;  // the conversion record's reserved word as made
+// What to do when the output file cannot be written.
+constexpr const char* kChooseOutput = "; choose another --output";
 constexpr int kCaptionTightening = 3;        // eighths of a cell the pen steps back per glyph
 constexpr float kCaptionColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -75,7 +77,7 @@ class OffscreenRenderer {
     window_ = ztCreateOffscreenWindow(width, height);
     if (window_ == nullptr) {
       *error = "cannot create an offscreen window of " + std::to_string(width) + "x" + std::to_string(height) +
-               " (EGL could not make the surface)";
+               " (EGL could not make the surface): try a smaller --size";
       return false;
     }
     return orvex_tools::OpenContextAndEngine(window_, width, height, &context_, &engine_, error);
@@ -124,7 +126,7 @@ std::string SaveFailure(const RenderOptions& options) {
     reason = orvex_render::WriteProbeProblem(options.output, bytes);
   }
   if (reason.empty()) reason = "the image code could not encode or write it";
-  return "cannot write " + options.output + ": " + reason;
+  return "cannot write " + options.output + ": " + reason + kChooseOutput;
 }
 
 // Draws one frame and writes it to the output file.
@@ -160,7 +162,7 @@ bool AddCaption(CZentraOgl* context, ztEngineD* engine, int width, int height, C
   ztCR2DNodeD* node = static_cast<ztCR2DNodeD*>(ztCreateNode(ZT_TYPE_2D_NODE));
   ztViewPortD* viewport = static_cast<ztViewPortD*>(ztCreateNode(ZT_TYPE_VIEWPORT));
   if (node == nullptr || viewport == nullptr) {
-    *error = "cannot create the caption's 2D view (out of memory)";
+    *error = "cannot create the caption's 2D view (out of memory): leave out --caption or try a smaller --size";
     return false;
   }
   viewport->kind = ZT_VIEWPORT_2D;
@@ -203,7 +205,7 @@ int RenderToFile(const RenderOptions& options) {
                                 " (see --help)");
   }
   const std::string problem = orvex_render::OutputProblem(options.output);
-  if (!problem.empty()) return Fail(kExitFailure, "cannot write " + options.output + ": " + problem);
+  if (!problem.empty()) return Fail(kExitFailure, "cannot write " + options.output + ": " + problem + kChooseOutput);
   std::string error;
   OffscreenRenderer renderer;
   if (!renderer.Open(options.width, options.height, &error)) return Fail(kExitFailure, error);
@@ -234,7 +236,7 @@ int RenderToFile(const RenderOptions& options) {
   const std::vector<orvex_render::NamedTexture> textures = orvex_tools::SceneTextures(options.sceneFile, engine);
   orvex_tools::WarnAboutScene(SceneName(options), figures.faces, textures, Warn);
   ztImageD* image = orvex_tools::ReadFrame(options.width, options.height);
-  if (image == nullptr) return Fail(kExitFailure, "cannot create an image for the frame");
+  if (image == nullptr) return Fail(kExitFailure, "cannot create an image for the frame (out of memory): try a smaller --size");
   const int saved = ztSaveImageFile(options.output.c_str(), image, nullptr);
   ztDelete(ZT_TYPE_IMAGE, image);
   if (saved != ZT_OK) return Fail(kExitFailure, SaveFailure(options));
