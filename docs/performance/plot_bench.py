@@ -64,7 +64,7 @@ def label_of(v):
 class Svg:
     """A small SVG canvas with a plot area and axes."""
 
-    def __init__(self, width=720, height=440, left=80, right=200, top=40, bottom=60):
+    def __init__(self, width=780, height=440, left=80, right=230, top=40, bottom=60):
         self.w, self.h = width, height
         self.x0, self.x1, self.y0, self.y1 = left, width - right, height - bottom, top
         self.items = []
@@ -145,15 +145,13 @@ def bar_plot(path, title, ylabel, groups):
     svg.text((svg.x0 + svg.x1) / 2, 24, title, size=15, weight="bold")
     svg.text(22, (svg.y0 + svg.y1) / 2, ylabel, rotate=-90)
     slot = (svg.x1 - svg.x0) / len(groups)
-    bar = slot * 0.8 / len(names)
+    bar = slot * 0.8 / max(len(bars) for _, bars in groups)
     for g, (group, bars) in enumerate(groups):
-        left = svg.x0 + g * slot + slot * 0.1
-        values = dict(bars)
-        for i, n in enumerate(names):
-            if n not in values:
-                continue
-            v = values[n]
-            svg.rect(left + i * bar, sy(v), bar * 0.9, svg.y0 - sy(v), COLOURS[i % len(COLOURS)])
+        # A group's bars side by side about its centre, each in its reader's colour.
+        left = svg.x0 + g * slot + (slot - bar * len(bars)) / 2
+        for i, (n, v) in enumerate(bars):
+            colour = COLOURS[names.index(n) % len(COLOURS)]
+            svg.rect(left + i * bar, sy(v), bar * 0.9, svg.y0 - sy(v), colour)
             svg.text(left + i * bar + bar * 0.45, sy(v) - 4, "%.0f" % v, size=10)
         svg.text(svg.x0 + g * slot + slot / 2, svg.y0 + 20, group)
     for i, n in enumerate(names):
@@ -184,8 +182,9 @@ def frame_paths(results_dir, out_dir):
     return path
 
 
-LOAD_NAMES = [("ZtLoadSFile", "ztLoadS, file"), ("ZtLoadSMemory", "ztLoadS, memory"), ("ZtLoadS", "ztLoadS"),
-              ("Lib3ds", "lib3ds"), ("Assimp", "assimp")]
+LOAD_NAMES = [("ReadIntoMemory", "reading the file only"), ("ZtLoadSFile", "ztLoadS, file"),
+              ("ZtLoadSMemory", "ztLoadS, memory"), ("ZtLoadS", "ztLoadS, memory"), ("Lib3ds", "lib3ds"),
+              ("Assimp", "assimp, no post-processing")]
 
 
 def load3ds(results_dir, out_dir):
