@@ -29,8 +29,9 @@ set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "Orvex 3D engine - shared library
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME liborvex0)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 # A shlibs file, so that programs built against the library depend on this package.
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_GENERATE_SHLIBS ON)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+# (Only liborvex0 holds a shared library, so only it gets one.)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 # The glyph sheet is drawn with Liberation Sans at build time; the library asks fontconfig
 # for fonts again when a host draws text into images.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "fonts-liberation, libgl1-mesa-dri")

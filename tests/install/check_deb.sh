@@ -34,6 +34,10 @@ for p in libc6 libopengl0 libegl1 libx11-6 libpng16-16 libjpeg62-turbo libcairo2
   depends_has "$lib_deb" "$p"
 done
 depends_has "$dev_deb" liborvex0
+# The library package declares its SONAME in a shlibs file, so that dpkg-shlibdeps gives
+# packaged hosts a dependency on it.
+shlibs="$(dpkg-deb -I "$lib_deb" shlibs 2>/dev/null || true)"
+case "$shlibs" in "libOrvex 0 liborvex0 "*) ;; *) fail "liborvex0 has no shlibs line for libOrvex.so.0: '$shlibs'" ;; esac
 depends_has "$tools_deb" liborvex0
 
 # Unpack all three into the scratch root.
