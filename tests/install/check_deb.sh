@@ -2,7 +2,8 @@
 # Makes the Debian packages of a build with cpack, unpacks them into a scratch root (dpkg -x,
 # as an install would lay them out, without touching the machine's own packages), then checks
 # what they hold and declare, builds the small C host against the unpacked -dev package with
-# pkg-config and runs it, and renders a picture with the unpacked orvex-render.
+# pkg-config and with find_package(Orvex) and runs it, and renders a picture with the unpacked
+# orvex-render.
 #   check_deb.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -66,6 +67,11 @@ libs="$(PKG_CONFIG_PATH="$(dirname "$pc")" PKG_CONFIG_LIBDIR=/nonexistent pkg-co
 case "$cflags $libs" in *"$root"*) ;; *) fail "pkg-config names '$cflags $libs', not the scratch root $root" ;; esac
 cc -std=c11 -Wall -Wextra -Werror "$here/host.c" $cflags $libs -o "$work/host"
 LD_LIBRARY_PATH="$libdir" "$work/host"
+# And through the unpacked CMake package.
+cmake -S "$here" -B "$work/host-build" -DCMAKE_PREFIX_PATH="$usr" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >/dev/null
+cmake --build "$work/host-build" >/dev/null
+grep -q "$root" "$work/host-build/CMakeCache.txt" || fail "find_package(Orvex) did not find the unpacked package"
+LD_LIBRARY_PATH="$libdir" "$work/host-build/host"
 
 # The unpacked renderer draws the default scene with a caption, from the unpacked library.
 picture="$work/picture.png"
