@@ -73,8 +73,18 @@ cmake --build "$work/host-build" >/dev/null
 grep -q "$root" "$work/host-build/CMakeCache.txt" || fail "find_package(Orvex) did not find the unpacked package"
 LD_LIBRARY_PATH="$libdir" "$work/host-build/host"
 
-# The unpacked renderer draws the default scene with a caption, from the unpacked library.
+# The unpacked renderer draws the default scene with a caption, from the unpacked library and
+# with the unpacked glyph sheet: where the machine allows a private mount namespace, the build
+# tree's sheet (the library's second place to look) is hidden from the run.
 picture="$work/picture.png"
-LD_LIBRARY_PATH="$libdir" "$usr/bin/orvex-render" --size 64x48 --grid 1 --caption Orvex --output "$picture" >/dev/null
+render=(env LD_LIBRARY_PATH="$libdir" "$usr/bin/orvex-render" --size 64x48 --grid 1 --caption Orvex --output "$picture")
+sheets="$build/share/orvex/fonts"
+if [ -d "$sheets" ] && unshare -m true 2>/dev/null; then
+  mkdir "$work/no-sheets"
+  unshare -m bash -c 'mount --bind "$1" "$2" && shift 2 && exec "$@"' hide "$work/no-sheets" "$sheets" "${render[@]}" >/dev/null
+else
+  echo "check_deb: no private mount namespace here: the build tree's glyph sheet stays visible" >&2
+  "${render[@]}" >/dev/null
+fi
 [ "$(head -c 8 "$picture" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "orvex-render from the package wrote no PNG"
 echo "orvex packages ok"
