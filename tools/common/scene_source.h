@@ -33,12 +33,13 @@ inline bool OpenContextAndEngine(HWND window, int width, int height, CZentraOgl*
   *context = new CZentraOgl();
   const int created = (*context)->CreateContext(window, nullptr);
   if (created != ZT_CONTEXT_ACCELERATED && created != ZT_CONTEXT_NOT_ACCELERATED) {
-    *error = "cannot create an OpenGL context (result " + std::to_string(created) + ")";
+    *error = "cannot create an OpenGL context (result " + std::to_string(created) +
+             "): check that Mesa's OpenGL driver is installed (apt-get install libgl1-mesa-dri libegl-mesa0)";
     return false;
   }
   *engine = static_cast<ztEngineD*>(ztNew(ZT_TYPE_ENGINE));
   if (*engine == nullptr) {
-    *error = "cannot create an engine instance";
+    *error = "cannot create an engine instance (out of memory): close other programs and try again";
     return false;
   }
   ztSetWindowsMainCoord(&(*engine)->viewports, width, height);
@@ -49,7 +50,7 @@ inline bool OpenContextAndEngine(HWND window, int width, int height, CZentraOgl*
 // with the camera placed on the world's bounds.
 inline int BuildDefaultScene3D(ztEngineD* engine, int grid, std::string* error) {
   const int result = ztCreateDefaultScene3D(engine, grid, kDefaultSceneSpacing, kDefaultSceneFlags, nullptr);
-  if (result != ZT_OK) *error = "could not build the default 3D scene (result " + std::to_string(result) + ")";
+  if (result != ZT_OK) *error = "could not build the default 3D scene (result " + std::to_string(result) + "): try a smaller --grid";
   return result;
 }
 
@@ -57,9 +58,9 @@ inline int BuildDefaultScene3D(ztEngineD* engine, int grid, std::string* error) 
 inline std::string CannotOpen(const std::string& path) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (!std::filesystem::exists(status)) return "no such file " + path;
-  if (std::filesystem::is_directory(status)) return path + " is a folder, not a 3DS file";
-  return "cannot read " + path;
+  if (!std::filesystem::exists(status)) return "no such file " + path + ": check the name and the folder";
+  if (std::filesystem::is_directory(status)) return path + " is a folder, not a 3DS file: name a .3ds file";
+  return "cannot read " + path + ": check that you may read it";
 }
 
 // The 3DS scene in path: a fresh world, an object node under its scene node that receives the
@@ -74,13 +75,13 @@ inline int BuildSceneFile(ztEngineD* engine, const std::string& path, std::strin
   ztDefaultSceneResD made;
   const int created = ztCreateEmptyWorld(engine, kSceneFileWorldFlags, &made);
   if (created != ZT_OK || made.scene == nullptr) {
-    *error = "could not create a world (result " + std::to_string(created) + ")";
+    *error = "could not create a world (result " + std::to_string(created) + "): out of memory, close other programs and try again";
     return created != ZT_OK ? created : ZT_ERR_ALLOC;
   }
   ztObjectNodeD* object = static_cast<ztObjectNodeD*>(ztNew(ZT_TYPE_OBJECT_NODE));
   if (object == nullptr || ztAddResource(engine->database, object) != ZT_OK) {
     if (object != nullptr) ztDelete(ZT_TYPE_OBJECT_NODE, object);
-    *error = "could not create an object node for the scene";
+    *error = "could not create an object node for the scene (out of memory): close other programs and try again";
     return ZT_ERR_ALLOC;
   }
   ztLinkNodes(made.scene, object);  // the database owns the node, the link owns nothing
@@ -93,11 +94,12 @@ inline int BuildSceneFile(ztEngineD* engine, const std::string& path, std::strin
   const int loaded = ztLoadS(stream, object, kUnscrambled);
   ztStreamClose(stream);
   if (loaded == ZT_ERR_NOT_3DS) {
-    *error = path + " is not a 3DS scene";
+    *error = path + " is not a 3DS scene: give a file saved in the 3DS format";
     return loaded;
   }
   if (loaded < 0) {
-    *error = "cannot load " + path + " (result " + std::to_string(loaded) + ")";
+    *error = "cannot load " + path + " (result " + std::to_string(loaded) +
+             "): the file is damaged or beyond the loader's limits; save it again from its editor";
     return loaded;
   }
   // A 3DS file stores no normals: without them the models would be lit as flat silhouettes.

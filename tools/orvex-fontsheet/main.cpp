@@ -13,8 +13,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "tools/orvex-render/output_file.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: orvex-fontsheet FONT SIZE OUT.png\n"
+    "Draws the 256 Latin-1 glyphs of a font into a 16 x 16-cell glyph sheet for the library's\n"
+    "bitmap fonts. FONT is a fontconfig family name (fc-list : family lists them), SIZE the em\n"
+    "size in pixels (4 to 256), OUT.png the file to write.\n"
+    "Example: orvex-fontsheet \"DejaVu Sans Mono\" 24 mono.png\n";
 
 constexpr int kCells = 16;              // cells per row and column
 constexpr int kCodes = 256;             // code points on a sheet
@@ -47,24 +57,37 @@ int ParseSize(const char* text) {
   return static_cast<int>(value);
 }
 
+// Why the sheet could not be written to path, and what to do about it.
+std::string WriteAdvice(const std::string& path) {
+  const std::string problem = orvex_render::OutputProblem(path);
+  if (!problem.empty()) return problem + "; choose another OUT.png";
+  return "the image code could not encode or write it; give OUT a .png name in a folder you can write";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::printf("%s", kUsage);
+    return 0;
+  }
   if (argc != 4) {
-    std::fprintf(stderr, "usage: orvex-fontsheet FONT SIZE OUT.png\n");
+    std::fprintf(stderr, "orvex-fontsheet: expected FONT SIZE OUT.png, got %d argument%s (see --help)\n", argc - 1,
+                 argc == 2 ? "" : "s");
     return 2;
   }
   const char* family = argv[1];
   const int size = ParseSize(argv[2]);
   if (size == 0) {
-    std::fprintf(stderr, "orvex-fontsheet: SIZE must be a whole number from %d to %d\n", kMinSize, kMaxSize);
+    std::fprintf(stderr, "orvex-fontsheet: bad size %s: give SIZE as a whole number from %d to %d\n", argv[2], kMinSize,
+                 kMaxSize);
     return 2;
   }
   const int cell = CellSide(size);
   const int side = cell * kCells;
   ztImageD* sheet = ztCreateImage(side, side, ZT_IMAGE_FORMAT_RGBA, ZT_IMAGE_NOT_IN_DATABASE);
   if (sheet == nullptr) {
-    std::fprintf(stderr, "orvex-fontsheet: cannot make a %d x %d picture\n", side, side);
+    std::fprintf(stderr, "orvex-fontsheet: cannot make a %d x %d picture (out of memory): try a smaller SIZE\n", side, side);
     return 1;
   }
   ztDrawRectangleImage(sheet, 0, 0, side, side, 0, nullptr, kBackground);
@@ -80,7 +103,8 @@ int main(int argc, char** argv) {
   const int saved = ztSaveImageFile(argv[3], sheet, nullptr);
   ztDelete(ZT_TYPE_IMAGE, sheet);
   if (saved != ZT_OK) {
-    std::fprintf(stderr, "orvex-fontsheet: cannot write %s (%d)\n", argv[3], saved);
+    std::fprintf(stderr, "orvex-fontsheet: cannot write %s (result %d): %s\n", argv[3], saved,
+                 WriteAdvice(argv[3]).c_str());
     return 1;
   }
   return 0;

@@ -48,6 +48,8 @@ constexpr int kCaptionMaxGlyph = 64;         // largest caption glyph side in pi
 constexpr unsigned kMeshKind = 100u;         // the indexed mesh model kind a scene file is converted to
 constexpr unsigned kConvertEveryKind = 0u;   // no model kind is left out of the conversion
 constexpr unsigned kConvertReserved = 0xFFFFu;  // the conversion record's reserved word as made
+// What to do when the output file cannot be written.
+constexpr const char* kChooseOutput = "; choose another --output";
 constexpr int kCaptionTightening = 3;        // eighths of a cell the pen steps back per glyph
 constexpr float kCaptionColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -79,7 +81,7 @@ class OffscreenRenderer {
     window_ = ztCreateOffscreenWindow(width, height);
     if (window_ == nullptr) {
       *error = "cannot create an offscreen window of " + std::to_string(width) + "x" + std::to_string(height) +
-               " (EGL could not make the surface)";
+               " (EGL could not make the surface): try a smaller --size";
       return false;
     }
     return orvex_tools::OpenContextAndEngine(window_, width, height, &context_, &engine_, error);
@@ -128,7 +130,7 @@ std::string SaveFailure(const RenderOptions& options, const std::string& path) {
     reason = orvex_render::WriteProbeProblem(path, bytes);
   }
   if (reason.empty()) reason = "the image code could not encode or write it";
-  return "cannot write " + path + ": " + reason;
+  return "cannot write " + path + ": " + reason + kChooseOutput;
 }
 
 // Where the frames go: the output file itself for one frame without --frames, one numbered
@@ -221,7 +223,7 @@ bool AddCaption(CZentraOgl* context, ztEngineD* engine, int width, int height, C
   ztCR2DNodeD* node = static_cast<ztCR2DNodeD*>(ztCreateNode(ZT_TYPE_2D_NODE));
   ztViewPortD* viewport = static_cast<ztViewPortD*>(ztCreateNode(ZT_TYPE_VIEWPORT));
   if (node == nullptr || viewport == nullptr) {
-    *error = "cannot create the caption's 2D view (out of memory)";
+    *error = "cannot create the caption's 2D view (out of memory): leave out --caption or try a smaller --size";
     return false;
   }
   viewport->kind = ZT_VIEWPORT_2D;
@@ -265,7 +267,7 @@ int RenderToFile(const RenderOptions& options) {
   }
   FrameOutput output(options);
   const std::string problem = orvex_render::OutputProblem(output.FirstFile());
-  if (!problem.empty()) return Fail(kExitFailure, "cannot write " + output.FirstFile() + ": " + problem);
+  if (!problem.empty()) return Fail(kExitFailure, "cannot write " + output.FirstFile() + ": " + problem + kChooseOutput);
   std::string error;
   OffscreenRenderer renderer;
   if (!renderer.Open(options.width, options.height, &error)) return Fail(kExitFailure, error);

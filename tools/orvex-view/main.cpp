@@ -87,7 +87,8 @@ class Viewer {
   bool Open(const ViewOptions& options, std::string* error) {
     display_ = XOpenDisplay(nullptr);
     if (display_ == nullptr) {
-      *error = std::string("cannot open the X display ") + std::getenv("DISPLAY");
+      *error = std::string("cannot open the X display ") + std::getenv("DISPLAY") +
+               ": check that the X server runs and that DISPLAY names it";
       return false;
     }
     width_ = options.width;
@@ -102,12 +103,12 @@ class Viewer {
     XSetWMProtocols(display_, window_, &deleteAtom_, 1);
     XMapWindow(display_, window_);
     if (!WaitForMap()) {
-      *error = "the X window did not appear";
+      *error = "the X window did not appear: check that the X server is running and accepts windows";
       return false;
     }
     handle_ = ztCreateX11Window(display_, window_);
     if (handle_ == nullptr) {
-      *error = "EGL cannot draw into an X window on this display";
+      *error = "EGL cannot draw into an X window on this display: use a display with a 24-bit visual, or orvex-render for pictures";
       return false;
     }
     return orvex_tools::OpenContextAndEngine(handle_, width_, height_, &context_, &engine_, error);
@@ -141,7 +142,7 @@ class Viewer {
       ztImageD* image = orvex_tools::ReadFrame(width_, height_);
       written = image != nullptr && ztSaveImageFile(capture.c_str(), image, nullptr) == ZT_OK;
       if (image != nullptr) ztDelete(ZT_TYPE_IMAGE, image);
-      if (!written) *error = "cannot write the screenshot " + capture;
+      if (!written) *error = "cannot write the screenshot " + capture + ": check that its folder exists and is writable";
     }
     context_->SwapBuffer(0);
     dirty_ = false;
@@ -406,7 +407,7 @@ int main(int argc, char** argv) {
   }
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || display[0] == '\0') {
-    return Fail(kExitFailure, "no X display (DISPLAY is not set): the viewer needs an X server");
+    return Fail(kExitFailure, "no X display (DISPLAY is not set): the viewer needs an X server; set DISPLAY, or draw pictures without one with orvex-render");
   }
   Viewer viewer;
   if (!viewer.Open(options, &error) || !viewer.LoadScene(options, &error)) return Fail(kExitFailure, error);

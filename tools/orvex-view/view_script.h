@@ -140,7 +140,7 @@ inline bool ParseScript(const std::string& text, std::vector<ScriptStep>* steps,
 inline bool LoadScript(const std::string& path, std::vector<ScriptStep>* steps, std::string* error) {
   std::ifstream in(path);
   if (!in) {
-    *error = "cannot read the script " + path;
+    *error = "cannot read the script " + path + ": check the name and that you may read it";
     return false;
   }
   std::stringstream text;
