@@ -56,7 +56,7 @@ TEST_F(ToolMessagesTest, EveryRefusalIsOneLineSayingWhatWentWrongAndWhatToDo) {
   const std::vector<MessageCase> cases = {
       {"orvex-render", {"--frobnicate"}, "", "unknown option --frobnicate", "see --help"},
       {"orvex-render", {"--size", "0x5"}, "", "bad size 0x5", "expected WxH"},
-      {"orvex-render", {"--output", "@/picture.gif"}, "", "cannot write images of type .gif", "see --help"},
+      {"orvex-render", {"--output", "@/picture.tif"}, "", "cannot write images of type .tif", "see --help"},
       {"orvex-render", {"--grid", "3", "@/notes.3ds"}, "", "--grid applies to the default scene only", "see --help"},
       {"orvex-render", {"@/missing.3ds"}, "", "no such file @/missing.3ds", "check the name"},
       {"orvex-render", {"@/folder"}, "", "@/folder is a folder, not a 3DS file", "name a .3ds file"},
