@@ -12,6 +12,8 @@
 
 #include <Orvex.h>
 
+#include "tools/common/patch_scene.h"
+
 namespace orvex_render {
 
 inline constexpr const char* kDefaultOutput = "orvex.png";  // written when --output is not given
@@ -54,6 +56,9 @@ struct RenderOptions {
   unsigned overlay = 0;                  // --overlay: the world's diagnostic flags (ZT_DIAG_...)
   std::string caption;                   // --caption: text written over the scene; empty: none
   bool help = false;                     // --help: print the help text and stop
+  std::string builtScene;                // --scene: a scene built in code ("patches"); empty: none
+  orvex_tools::PatchMode patchMode = orvex_tools::PatchMode::kEvaluator;  // --patch-mode
+  bool patchModeGiven = false;           // --patch-mode was on the command line
 };
 
 // A diagnostic figure --overlay names.
@@ -178,7 +183,8 @@ inline bool SizeFits(int width, int height, const OffscreenLimit& limit) {
 inline std::string HelpText(const OffscreenLimit& limit) {
   return std::string("usage: orvex-render [SCENE.3ds] [--output PATH] [--size WxH] [--view VIEW] [--y-up]\n"
          "                    [--path PATH] [--grid N] [--scene-camera] [--overlay LIST]\n"
-         "                    [--caption TEXT] [--stats] [--help]\n"
+         "                    [--caption TEXT] [--stats] [--scene patches [--patch-mode MODE]]\n"
+         "                    [--help]\n"
          "\n"
          "Renders one frame of a scene offscreen, with no display needed, and writes it as an\n"
          "image file. The scene is the 3DS file SCENE.3ds when one is given (its textures are looked\n"
@@ -216,6 +222,11 @@ inline std::string HelpText(const OffscreenLimit& limit) {
          "                 character per byte)\n"
          "  --stats        after the path, print what the scene holds and what was drawn: models,\n"
          "                 faces, and the textures it names, found and not found\n"
+         "  --scene patches render a scene built in code instead: a sphere of eight Bezier patches\n"
+         "  --patch-mode MODE with --scene patches: how the patches are drawn: evaluator (the\n"
+         "                 default: OpenGL evaluators), triangles (tessellated into independent\n"
+         "                 triangles) or mesh (tessellated, then an indexed mesh); the three\n"
+         "                 give the same picture\n"
          "  --help         print this text and exit\n"
          "\n"
          "Prints the path of the image it wrote; on an error it prints one line on stderr and\n"
@@ -277,6 +288,14 @@ inline bool ParsePath(std::string_view text, DrawPath* path) {
   return FindNamed(text, kPaths, path);
 }
 
+// Reads a patch drawing mode; false for anything else.
+inline bool ParsePatchMode(std::string_view text, orvex_tools::PatchMode* mode) {
+  static constexpr NamedValue<orvex_tools::PatchMode> kModes[] = {{"evaluator", orvex_tools::PatchMode::kEvaluator},
+                                                                   {"triangles", orvex_tools::PatchMode::kTriangles},
+                                                                   {"mesh", orvex_tools::PatchMode::kMesh}};
+  return FindNamed(text, kModes, mode);
+}
+
 // Takes a positional argument as the scene file; false (with the reason) for a second one.
 inline bool TakeSceneFile(std::string_view arg, RenderOptions* options, std::string* error) {
   if (!options->sceneFile.empty()) {
@@ -326,7 +345,7 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
       continue;
     }
     if (arg != "--output" && arg != "-o" && arg != "--size" && arg != "--grid" && arg != "--view" && arg != "--overlay" &&
-        arg != "--caption" && arg != "--path") {
+        arg != "--caption" && arg != "--path" && arg != "--scene" && arg != "--patch-mode") {
       *error = "unknown option " + std::string(arg);
       return false;
     }
@@ -370,6 +389,18 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
         return false;
       }
       options->pathGiven = true;
+    } else if (arg == "--scene") {
+      if (value != "patches") {
+        *error = "unknown scene " + std::string(value) + ": expected patches";
+        return false;
+      }
+      options->builtScene = std::string(value);
+    } else if (arg == "--patch-mode") {
+      if (!ParsePatchMode(value, &options->patchMode)) {
+        *error = "bad patch mode " + std::string(value) + ": expected evaluator, triangles or mesh";
+        return false;
+      }
+      options->patchModeGiven = true;
     } else if (arg == "--view") {
       if (!ParseView(value, &options->view)) {
         *error = "bad view " + std::string(value) + ": expected iso, front, side or top";
@@ -388,6 +419,14 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
   }
   if (options->gridGiven && !options->sceneFile.empty()) {
     *error = "--grid applies to the default scene only, not to " + options->sceneFile;
+    return false;
+  }
+  if (!options->builtScene.empty() && (!options->sceneFile.empty() || options->gridGiven)) {
+    *error = "--scene " + options->builtScene + " renders a scene built in code: give no scene file and no --grid";
+    return false;
+  }
+  if (options->patchModeGiven && options->builtScene != "patches") {
+    *error = "--patch-mode applies to --scene patches only";
     return false;
   }
   if (options->pathGiven && options->sceneFile.empty()) {
