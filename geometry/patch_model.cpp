@@ -58,10 +58,10 @@ bool InModelPass(const ztModelNodeD* model, unsigned flags) {
 }
 
 // Draws a triangle form through its kind's render callback (or selection drawing) on a local
-// model node: it borrows the form, has no material of its own (the renderers use the current
-// one, which the frame set from this model), takes the model's bounds for the box renderer
-// and the model's buffers-stale flag, which an upload of a mesh form clears. Nothing is
-// allocated and the form is never released here.
+// model node: it borrows the form, takes the model's material (the one the frame makes
+// current for this model; without one the renderers use the current material), its bounds
+// for the box renderer and its buffers-stale flag, which an upload of a mesh form clears.
+// Nothing is allocated and the form is never released here.
 void DrawForm(ztModelNodeD* model, const TriangleForm& form, unsigned flags, bool selection) {
   const orvex::ModelKindEntry* entry = FindModelKind(form.kind);
   if (entry == nullptr) return;
@@ -70,6 +70,7 @@ void DrawForm(ztModelNodeD* model, const TriangleForm& form, unsigned flags, boo
   local.modelKind = form.kind;
   local.content = form.content;
   local.render = entry->render;
+  local.body.material = model->body.material;  // what the frame made current for it
   local.body.bounds = model->body.bounds;
   local.body.sphere = model->body.sphere;
   local.body.buffersStale = model->body.buffersStale;
@@ -210,14 +211,17 @@ void DrawBezierSet(ztModelNodeD* model, const ztBezierPatchSetD* s, unsigned fla
   glDisable(GL_MAP2_TEXTURE_COORD_2);
 }
 
-// Draws the Bezier set's filled surfaces, positions only, for picking.
+// Draws the Bezier set's filled surfaces, positions only, for picking; with the clockwise
+// front faces of drawing, so that culling keeps the side that drawing shows.
 void SelectBezierSet(const ztBezierPatchSetD* s) {
   if (!DrawableSet(s)) return;
   glEnable(GL_MAP2_VERTEX_3);
+  glFrontFace(GL_CW);
   for (int i = 0; i < s->patchCount; ++i) {
     MapPatchPositions(s, PatchIndices(s, i));
     glEvalMesh2(GL_FILL, 0, s->gridSteps, 0, s->gridSteps);
   }
+  glFrontFace(GL_CCW);
   glDisable(GL_MAP2_VERTEX_3);
 }
 
