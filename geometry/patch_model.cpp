@@ -186,6 +186,10 @@ void DrawBezierSet(ztModelNodeD* model, const ztBezierPatchSetD* s, unsigned fla
   glEnable(GL_MAP2_VERTEX_3);
   glEnable(GL_MAP2_TEXTURE_COORD_2);
   glEnable(GL_MAP2_NORMAL);
+  // The normal map blends unit normals into shorter ones: lit, they would darken the patch
+  // between its control points.
+  const bool normalize = glIsEnabled(GL_NORMALIZE) == GL_TRUE;
+  if (!normalize) glEnable(GL_NORMALIZE);
   glFrontFace(GL_CW);
   ztOsrD* pass = m->passes.first;
   for (int i = 0; pass != nullptr && i < m->passes.count; ++i, pass = pass->next) {
@@ -206,6 +210,7 @@ void DrawBezierSet(ztModelNodeD* model, const ztBezierPatchSetD* s, unsigned fla
   }
   if (m->passes.count > 1 && c->blendedPass == 0) glDisable(GL_BLEND);
   glDisable(GL_MAP2_NORMAL);
+  if (!normalize) glDisable(GL_NORMALIZE);
   glFrontFace(GL_CCW);
   glDisable(GL_MAP2_VERTEX_3);
   glDisable(GL_MAP2_TEXTURE_COORD_2);

@@ -130,6 +130,7 @@ TEST_F(PatchRenderTest, TheEvaluatorsDrawEachPatchOverItsGridAndAreSwitchedOffAf
   EXPECT_EQ(segments[1], 8);
   ExpectMapsDisabled("after the patches");
   ExpectSideStatesRestored("after the patches");
+  EXPECT_FALSE(IsEnabled(GL_NORMALIZE)) << "normalised only while the evaluated normals are drawn";
   // A grid of no steps, or one past the limit, draws nothing.
   for (int steps : {0, -3, orvex::kMaxBezierGridSteps + 1}) {
     Clear();
