@@ -210,6 +210,7 @@ void AppendFace(Tessellation* t, const size_t cells[kCorners], bool texCoords) {
   const unsigned v[kCorners] = {t->grid[cells[0]], t->grid[cells[1]], t->grid[cells[2]]};
   if (v[0] == v[1] || v[1] == v[2] || v[0] == v[2]) return;
   ztIndepFaceD& face = t->out->faces[t->faces++];
+  orvex::InitIndepFaces(&face, 1);  // written once, as it is made
   for (int k = 0; k < kCorners; ++k) {
     face.corners[k] = v[k];
     if (texCoords) face.cornerTexCoords[k] = t->gridUV[cells[k]];
@@ -398,7 +399,8 @@ ztTrianglesIndepD* TessellatePatchMesh(const ztPatchMeshD* mesh) {
   t.out = static_cast<ztTrianglesIndepD*>(ztNew(ZT_TYPE_TRIANGLES_INDEP));
   if (t.out != nullptr) {
     if (layout.vertices > 0) t.out->vertices = NewArray<ztVector3D>(layout.vertices);
-    if (layout.faces > 0) t.out->faces = NewIndepFaces(static_cast<int>(layout.faces), 1);
+    // Room for every face the patches can make; each face is initialised when it is made.
+    if (layout.faces > 0) t.out->faces = NewIndepFaces(static_cast<int>(layout.faces), 0);
   }
   if (mesh->edgeCount > 0) t.edgeTable = NewArray<unsigned>(static_cast<long long>(t.side) * mesh->edgeCount);
   t.grid = NewArray<unsigned>(gridCells);
