@@ -308,9 +308,9 @@ void PatchModelDefaults(void* rec);
 // Frees the patch mesh, the three triangle forms, the Bezier set and the reserved block.
 void PatchModelRelease(void* rec);
 // Largest step count a patch mesh is tessellated at; larger ones (and negative ones) are refused.
-inline constexpr int kMaxPatchSteps = 32767;
+inline constexpr int kMaxPatchSteps = ZT_PATCH_MAX_STEPS;
 // Largest evaluator grid a Bezier patch set is drawn with; larger grids draw nothing.
-inline constexpr int kMaxBezierGridSteps = 1024;
+inline constexpr int kMaxBezierGridSteps = ZT_BEZIER_MAX_GRID_STEPS;
 // Tessellates a patch mesh at its step count into new independent triangles without group
 // faces or normals (patch_tessellate.cpp): corner vertices, then the inner points of every
 // open edge (shared by the patches on that edge), then every patch's inner points; faces with
