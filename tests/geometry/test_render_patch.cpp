@@ -1,7 +1,8 @@
 // Drawing patch models on a real (offscreen) OpenGL context: the Bezier set through the
 // evaluators and the triangle forms that take its place, the same surface by every path, the
 // evaluator state left behind, the box renderer taking over before any map is enabled, the
-// frame pass of blended materials, picking, and drawing that allocates nothing.
+// frame pass of blended materials (also through ztRender), picking, and drawing that allocates
+// nothing.
 #include "support/gl_fixture.h"
 #include "support/records.h"
 
@@ -251,6 +252,93 @@ TEST_F(PatchRenderTest, DrawingAllocatesNothingAndUploadsAMeshFormOnce) {
       EXPECT_EQ(n->body.buffersStale, 0) << "the upload cleared the model's flag";
     }
   }
+}
+
+// ---- Through the frame ----------------------------------------------------------------------
+
+// A world, scene and object node drawn by ztRender through a camera at z = 10 looking at the
+// origin, unlit, so that a model's pixels are its material's colour.
+class PatchFrameTest : public orvex::test::GLTest {
+ protected:
+  void SetUp() override {
+    GLTest::SetUp();
+    ASSERT_NE(engine_, nullptr);
+    ztSetZentraShading(ZT_SHADING_UNLIT);
+    ztSetWindowsMainCoord(&engine_->viewports, width_, height_);
+    world_ = static_cast<ztWorldD*>(ztCreateNode(ZT_TYPE_WORLD));
+    engine_->world = world_;
+    ztSceneNodeD* scene = static_cast<ztSceneNodeD*>(ztCreateNode(ZT_TYPE_SCENE_NODE));
+    ztLinkNodes(world_, scene);
+    object_ = static_cast<ztObjectNodeD*>(ztCreateNode(ZT_TYPE_OBJECT_NODE));
+    ztLinkNodes(scene, object_);
+    ztCameraD* camera = static_cast<ztCameraD*>(ztCreateNode(ZT_TYPE_CAMERA));
+    camera->navigationMode = ZT_NAV_FIXED;
+    camera->eye = {0, 0, 10};
+    camera->target = {0, 0, 0};
+    ztLinkNodes(world_, camera);
+    ztViewPortD* vp = static_cast<ztViewPortD*>(ztCreateNode(ZT_TYPE_VIEWPORT));
+    vp->camera = camera;
+    vp->scene = scene;
+    vp->width = width_;
+    vp->height = height_;
+    ztVPAdd(&engine_->viewports, vp, ZT_VP_PERCENT_FROM_PIXELS);
+  }
+
+  // A material of one pass; blended when it adds its colour (GL_ONE, GL_ONE).
+  static ztMaterialD* Material(float r, float g, float b, bool blended) {
+    ztMaterialD* m = static_cast<ztMaterialD*>(ztCreateNode(ZT_TYPE_MATERIAL));
+    ztAddOsr(&m->passes, blended ? NewPass(r, g, b, GL_ONE, GL_ONE) : NewPass(r, g, b));
+    return m;
+  }
+
+  // The pixel of window coordinates at world (x, y) on the plane z = 0 (90-degree view).
+  Rgba WorldPixel(float x, float y) const {
+    return Pixel(static_cast<int>((x / 10.0f + 1.0f) * 0.5f * width_), static_cast<int>((y / 10.0f + 1.0f) * 0.5f * height_));
+  }
+
+  ztWorldD* world_ = nullptr;
+  ztObjectNodeD* object_ = nullptr;
+};
+
+TEST_F(PatchFrameTest, EachGroupOfABlendedIndependentFormIsDrawnInItsPass) {
+  // Two flat patches tessellated into one independent form: the left one's group has an
+  // opaque green material, the right one's none, so it takes the model's blended red.
+  ztPatchMeshD* mesh = orvex_tools::NewPatchMesh({FlatNet(-8, -4, -1, 4), FlatNet(1, -4, 8, 4)}, 3);
+  ztTrianglesIndepD* form = orvex::TessellatePatchMesh(mesh);
+  orvex::DestroyPatchMesh(mesh);
+  ASSERT_NE(form, nullptr);
+  const int half = form->faceCount / 2;
+  ztGroupFaceD* left = ztCreateGroupFace(half);
+  ztGroupFaceD* right = ztCreateGroupFace(form->faceCount - half);
+  for (int i = 0; i < form->faceCount; ++i) (i < half ? left->faces[i] : right->faces[i - half]) = static_cast<unsigned>(i);
+  left->material = Material(0, 1, 0, false);
+  ztAddGroupFace(&form->groups, left);
+  ztAddGroupFace(&form->groups, right);
+  ztPatchModelD* p = static_cast<ztPatchModelD*>(ztNew(ZT_TYPE_PATCH_MODEL));
+  p->indepForm = form;
+  p->bezierSet = orvex_tools::NewBezierSet({FlatNet(-8, -8, 8, -6)}, 4);  // not drawn
+  ztModelNodeD* n = static_cast<ztModelNodeD*>(ztCreateNode(ZT_TYPE_MODEL_NODE));
+  ASSERT_EQ(ztLinkNodes(n, p), ZT_OK);
+  ASSERT_EQ(ztLinkNodes(object_, n), ZT_OK);
+  n->body.material = Material(1, 0, 0, true);
+  ztRender(engine_, 0u);
+  EXPECT_EQ(WorldPixel(-4, 0), (Rgba{0, 255, 0, 255})) << "the opaque group, in the opaque pass";
+  EXPECT_EQ(WorldPixel(4, 0)[0], 255) << "the blended group, in the blended pass";
+  EXPECT_EQ(WorldPixel(4, 0)[1], 0);
+  EXPECT_EQ(WorldPixel(0, -7), (Rgba{0, 0, 0, 0})) << "the Bezier set gives way to the form";
+  EXPECT_FALSE(IsEnabled(GL_MAP2_VERTEX_3));
+}
+
+TEST_F(PatchFrameTest, ABlendedBezierSetIsDrawnOnceInTheBlendedPass) {
+  ztPatchModelD* p = orvex_tools::NewPatchModel({FlatNet(-4, -4, 4, 4)}, 8, 2);
+  ztModelNodeD* n = static_cast<ztModelNodeD*>(ztCreateNode(ZT_TYPE_MODEL_NODE));
+  ASSERT_EQ(ztLinkNodes(n, p), ZT_OK);
+  ASSERT_EQ(ztLinkNodes(object_, n), ZT_OK);
+  n->body.material = Material(0.5f, 0, 0, true);
+  ztRender(engine_, 0u);
+  // Added once over the black clear: drawn in both passes it would be twice as bright.
+  EXPECT_NEAR(WorldPixel(0, 0)[0], 128, 2);
+  EXPECT_EQ(n->transparentCount, 1);
 }
 
 }  // namespace
