@@ -446,4 +446,18 @@ TEST_F(PatchModelKind, BoundsMoveAndScaleGoByThePatchMesh) {
   EXPECT_EQ(kind->rotate, nullptr) << "rotation changes nothing";
 }
 
+TEST_F(PatchModelKind, VertexNormalsGoToEveryFormWithTheModelsParameters) {
+  ztPatchModelD* p = AttachTwoPatches(model_, 1);
+  p->indepForm = orvex::TessellatePatchMesh(p->patchMesh);
+  ASSERT_NE(p->indepForm, nullptr);
+  p->meshForm = geometry_test::MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+  p->normalParams.scale = 2.0f;
+  ztComputeVertexNormalModelNode(model_);
+  EXPECT_EQ(p->indepForm->normalParams.scale, 2.0f);
+  EXPECT_EQ(p->meshForm->normalParams.scale, 2.0f);
+  EXPECT_TRUE(geometry_test::VecNear(p->indepForm->faces[0].cornerNormals[0], {0, 0, 2}, 1e-6f));
+  ASSERT_NE(p->meshForm->vertexNormals, nullptr);
+  EXPECT_TRUE(geometry_test::VecNear(p->meshForm->vertexNormals[0], {0, 0, 2}, 1e-6f));
+}
+
 }  // namespace
