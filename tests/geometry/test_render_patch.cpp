@@ -9,6 +9,7 @@
 #include "core/model_kinds.h"
 #include "geometry/geometry.h"
 #include "geometry/render_fixture.h"
+#include "geometry/geometry_fixtures.h"
 #include "render/render.h"
 #include "tools/common/patch_scene.h"
 
@@ -252,6 +253,38 @@ TEST_F(PatchRenderTest, DrawingAllocatesNothingAndUploadsAMeshFormOnce) {
       EXPECT_EQ(n->body.buffersStale, 0) << "the upload cleared the model's flag";
     }
   }
+}
+
+TEST_F(PatchRenderTest, TheCornersTexelCoordinatesAreEvaluatedAcrossThePatch) {
+  // A 2 x 2 texture, red on the left column and green on the right (nearest, replace); the
+  // patch's corner coordinates run u from 0 on its left to 1 on its right.
+  ztTextureParamsD params;
+  ztInitTextureParams(&params);
+  const Rgba red = {255, 0, 0, 255};
+  params.image = ztCreateFilledImage(2, 2, ZT_IMAGE_FORMAT_RGB, red.data(), 0);
+  ASSERT_NE(params.image, nullptr);
+  for (int y = 0; y < 2; ++y) {
+    uint8_t* right = params.image->pixels + (static_cast<size_t>(y) * 2 + 1) * params.image->bytesPerPixel;
+    right[0] = 0;
+    right[1] = 255;
+  }
+  params.loadFlags = 0;
+  params.filterFlags = ZT_TEXTURE_NEAREST;
+  params.environmentFlags = ZT_TEXENV_REPLACE;
+  ztModelNodeD* n = Model({FlatNet(-0.8f, -0.8f, 0.8f, 0.8f)}, Path::kEvaluator);
+  ztAddTexture(&n->body.material->passes.first->textures, ztCreateTextureXt(&params));
+  ztBezierPatchSetD* set = static_cast<ztPatchModelD*>(n->content)->bezierSet;
+  const std::vector<ztVector2D> coords = [] {
+    std::vector<ztVector2D> c(16);
+    for (int k = 0; k < 16; ++k) c[k] = ztVector2D{(k % 4) / 3.0f, (k / 4) / 3.0f};
+    return c;
+  }();
+  set->texCoords = geometry_test::LibraryCopy(coords);
+  orvex::PatchModelRender(n, 0u);
+  EXPECT_EQ(At(-0.5f, 0.0f), red);
+  EXPECT_EQ(At(0.5f, 0.0f), (Rgba{0, 255, 0, 255}));
+  ExpectMapsDisabled("after a textured patch");
+  EXPECT_EQ(GetInt(GL_ACTIVE_TEXTURE), GL_TEXTURE0) << "unit 0 is the active unit again";
 }
 
 // ---- Through the frame ----------------------------------------------------------------------
