@@ -137,6 +137,29 @@ ztTrianglesIndepD* MeshToIndep(const ztTrianglesD* mesh, unsigned options) {
   return r;
 }
 
+// Independent triangles tessellated from a patch model's patch mesh: with either
+// one-group option one group face holding every face and the model's normal parameters, then
+// the options' normals. Null without a patch mesh, for a damaged one, or when an allocation
+// fails (nothing is left behind).
+ztTrianglesIndepD* PatchModelToIndep(const ztPatchModelD* patches, unsigned options) {
+  if (patches == nullptr) return nullptr;
+  ztTrianglesIndepD* r = orvex::TessellatePatchMesh(patches->patchMesh);
+  if (r == nullptr) return nullptr;
+  if ((options & (ZT_CONVERT_PATCH_ONE_GROUP | ZT_CONVERT_PATCH_ONE_GROUP_B)) != 0) {
+    ztGroupFaceD* group = ztCreateGroupFace(r->faceCount);
+    if (group == nullptr || group->count != static_cast<unsigned>(r->faceCount)) {
+      orvex::DestroyGroupFace(group);
+      ztDelete(ZT_TYPE_TRIANGLES_INDEP, r);
+      return nullptr;
+    }
+    for (int i = 0; i < r->faceCount; ++i) group->faces[i] = static_cast<unsigned>(i);
+    ztAddGroupFace(&r->groups, group);
+    orvex::CopyNormalParams(&r->normalParams, &patches->normalParams);
+  }
+  IndepNormals(r, options);
+  return r;
+}
+
 // Checks the group faces of a source before the mesh step allocates: positions and faces
 // exist for the counts, every entry of every group names a face and every face a group names
 // has its corners among the vertices (all faces for the single mesh). False when damaged.
@@ -575,6 +598,8 @@ void ConvertModel(ztModelNodeD* model, unsigned targetKind, ztConvertParamsD* p)
     intermediate = MeshToIndep(static_cast<const ztTrianglesD*>(model->content), p->options);
   } else if (kind == ZT_MODEL_TRIANGLE_STRIP) {
     intermediate = StripToIndep(static_cast<ztTriangleStripD*>(model->content), p->options);
+  } else if (kind == ZT_MODEL_PATCH) {
+    intermediate = PatchModelToIndep(static_cast<const ztPatchModelD*>(model->content), p->options);
   }
   if (intermediate == nullptr) {
     ztReturnError(ZT_ERR_NOT_CREATED);

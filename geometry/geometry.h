@@ -355,5 +355,23 @@ void DestroyBezierPatchSet(ztBezierPatchSetD* set);
 void PatchModelDefaults(void* rec);
 // Frees the patch mesh, the three triangle forms, the Bezier set and the reserved block.
 void PatchModelRelease(void* rec);
+// Largest step count a patch mesh is tessellated at; larger ones (and negative ones) are refused.
+inline constexpr int kMaxPatchSteps = ZT_PATCH_MAX_STEPS;
+// Largest evaluator grid a Bezier patch set is drawn with; larger grids draw nothing.
+inline constexpr int kMaxBezierGridSteps = ZT_BEZIER_MAX_GRID_STEPS;
+// Tessellates a patch mesh at its step count into new independent triangles without group
+// faces or normals (patch_tessellate.cpp): corner vertices, then the inner points of every
+// open edge (shared by the patches on that edge), then every patch's inner points; faces with
+// two equal corners (collapsed edges) are left out. Null, with nothing allocated, for a mesh
+// with no patches, a negative count, a missing array, an edge, handle, interior or patch
+// index out of range, or a step count below 0 or above kMaxPatchSteps (or an output that
+// does not fit the allocator); null, with nothing kept, when an allocation fails.
+ztTrianglesIndepD* TessellatePatchMesh(const ztPatchMeshD* mesh);
+// Kind 700's render callback: the first triangle form present (strip, mesh, independent)
+// through its kind's renderer on a local model node, else the Bezier set with the evaluators.
+void PatchModelRender(ztModelNodeD* model, unsigned flags);
+// Kind 700's selection drawing: the bounding box under the box render flags, else the first
+// triangle form through its kind's selection drawing, else the Bezier set's filled surface.
+void PatchModelSelection(ztModelNodeD* model, unsigned flags);
 
 }  // namespace orvex

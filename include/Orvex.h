@@ -1005,6 +1005,24 @@ struct ztTriangleStripD {
 #define ZT_PATCH_SIDES 4             /* edge, interior and texture-vertex slots of a patch */
 #define ZT_BEZIER_PATCH_WORDS 20     /* words per patch of a ztBezierPatchSetD */
 #define ZT_BEZIER_CONTROL_POINTS 16  /* control-point indices at the start of those words */
+#define ZT_PATCH_MAX_STEPS 32767     /* largest ztPatchMeshD.steps tessellated; larger or negative: no result */
+#define ZT_BEZIER_MAX_GRID_STEPS 1024 /* largest ztBezierPatchSetD.gridSteps drawn; larger or below 1: nothing */
+
+/* How a patch model (model kind 700) is drawn and converted. Drawing: the first triangle form
+ * present (stripForm, then meshForm, then indepForm) through its own kind's renderer with the
+ * model node's material, else the Bezier set with the OpenGL evaluators (GL_FRONT_FACE is
+ * clockwise while the patches are drawn, GL_NORMALIZE on while their normals are lit; the
+ * evaluated texture coordinates reach unit 0). Every GL state is restored after. An
+ * independent form draws each group face in the frame pass of its group's material.
+ * Conversion (ztConvertModelNode): the patch mesh is tessellated at its steps into independent
+ * triangles; every vertex, handle, edge and interior index is checked first, and a damaged
+ * mesh gives no result (ZT_ERR_NOT_CREATED, the node keeps its patch model). The summary
+ * counts triCount, quadCount and collapsedEdges are not trusted: the output follows the
+ * patches' kinds and the edges' collapsed flags.
+ * Arrays without a count, which the library cannot check: texVertices must hold an entry for
+ * every texVerts index of every patch whose first texture vertex is set (u above -2.0), and
+ * a Bezier set's points, normals and texCoords an entry for every one of its control-point
+ * indices. */
 
 /* An edge of a patch mesh: the cubic Bezier curve vertices[a], vectors[handleA],
  * vectors[handleB], vertices[b]. */

@@ -30,7 +30,7 @@ const AttachCase kAttach[] = {
      [](ztModelNodeD* b, void* c) -> void* {
        return orvex::AttachModelContent(b, c, ZT_MODEL_TRIANGLE_STRIP);
      }},
-    {"patch model", ZT_MODEL_PATCH, ZT_TYPE_PATCH_MODEL, orvex::DoNothingRender,
+    {"patch model", ZT_MODEL_PATCH, ZT_TYPE_PATCH_MODEL, orvex::PatchModelRender,
      [](ztModelNodeD* b, void* c) -> void* { return orvex::AttachModelContent(b, c, ZT_MODEL_PATCH); }},
 };
 

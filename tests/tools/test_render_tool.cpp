@@ -819,4 +819,66 @@ TEST_F(RenderToolTest, UnreadableSceneFileFailsWithOneLine) {
                      "cannot read " + scene.string());
 }
 
+// ---- The patch demonstration ----------------------------------------------------------------
+
+TEST(RenderOptionsTest, TheBuiltPatchSceneAndItsModes) {
+  struct Case {
+    std::vector<std::string> args;
+    orvex_tools::PatchMode mode;
+  } accepted[] = {
+      {{"--scene", "patches"}, orvex_tools::PatchMode::kEvaluator},
+      {{"--scene=patches", "--patch-mode", "triangles"}, orvex_tools::PatchMode::kTriangles},
+      {{"--patch-mode=mesh", "--scene", "patches"}, orvex_tools::PatchMode::kMesh},
+  };
+  for (const Case& c : accepted) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    RenderOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse(c.args, &options, &error)) << error;
+    EXPECT_EQ(options.builtScene, "patches");
+    EXPECT_EQ(options.patchMode, c.mode);
+  }
+  const RefusedCase refused[] = {
+      {{"--scene", "teapot"}, "unknown scene teapot: expected patches"},
+      {{"--scene"}, "--scene needs a value"},
+      {{"--scene", "patches", "--patch-mode", "nurbs"}, "bad patch mode nurbs: expected evaluator, triangles or mesh"},
+      {{"--patch-mode", "mesh"}, "--patch-mode applies to --scene patches only"},
+      {{"--scene", "patches", "a.3ds"}, "give no scene file and no --grid"},
+      {{"--scene", "patches", "--grid", "2"}, "give no scene file and no --grid"},
+  };
+  for (const RefusedCase& c : refused) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    RenderOptions options;
+    std::string error;
+    EXPECT_FALSE(Parse(c.args, &options, &error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+TEST_F(RenderToolTest, ThePatchModesDrawTheSameSphere) {
+  constexpr int kTolerance = 4;  // channel steps the evaluators' interpolated normals may differ by
+  constexpr int kMostApart = 8;  // pixels that may differ by more: the silhouette rasterised apart
+  const char* modes[] = {"evaluator", "triangles", "mesh"};
+  ztImageD* images[3] = {};
+  std::string stats[3];
+  for (int i = 0; i < 3; ++i) {
+    const fs::path output = dir_ / (std::string(modes[i]) + ".png");
+    const ToolRun run = RunTool({"--scene", "patches", "--patch-mode", modes[i], "--size", "96x72", "--stats",
+                                 "--output", output.string()});
+    ASSERT_EQ(run.status, 0) << modes[i] << ": " << run.err;
+    EXPECT_TRUE(run.err.empty()) << modes[i] << ": " << run.err;
+    stats[i] = run.out;
+    images[i] = LoadImage(output);
+    ASSERT_NE(images[i], nullptr) << modes[i];
+  }
+  const FrameContent content = ContentOf(images[0]);
+  EXPECT_GE(content.modelPixels, 96 * 72 / 10) << "the sphere is in the picture";
+  EXPECT_EQ(content.borderPixels, 0) << "the whole sphere is in the picture";
+  // The tessellated forms share their seams: the mesh draws each point once.
+  EXPECT_EQ(VerticesDrawn(stats[1]), 3 * 9024) << stats[1];
+  EXPECT_EQ(VerticesDrawn(stats[2]), 6 + 12 * 23 + 8 * 23 * 23) << stats[2];
+  for (int i = 1; i < 3; ++i) EXPECT_LE(PixelsApart(images[0], images[i], kTolerance), kMostApart) << modes[i];
+  for (ztImageD* image : images) ztDelete(ZT_TYPE_IMAGE, image);
+}
+
 }  // namespace

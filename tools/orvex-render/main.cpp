@@ -22,6 +22,7 @@
 #include "render_options.h"
 #include "scene_report.h"
 #include "scene_view.h"
+#include "tools/common/patch_scene.h"
 #include "tools/common/scene_source.h"
 
 #include <Orvex.h>
@@ -99,6 +100,7 @@ class OffscreenRenderer {
 
 // The scene as the messages name it.
 std::string SceneName(const RenderOptions& options) {
+  if (!options.builtScene.empty()) return "the " + options.builtScene + " scene";
   return options.sceneFile.empty() ? std::string("the default scene") : options.sceneFile;
 }
 
@@ -272,7 +274,10 @@ int RenderToFile(const RenderOptions& options) {
   OffscreenRenderer renderer;
   if (!renderer.Open(options.width, options.height, &error)) return Fail(kExitFailure, error);
   ztEngineD* engine = renderer.engine();
-  if (orvex_tools::BuildScene(engine, options.sceneFile, options.grid, &error) != ZT_OK) return Fail(kExitFailure, error);
+  const int built = !options.builtScene.empty()
+                        ? orvex_tools::BuildPatchScene(engine, options.patchMode, &error)
+                        : orvex_tools::BuildScene(engine, options.sceneFile, options.grid, &error);
+  if (built != ZT_OK) return Fail(kExitFailure, error);
   PrepareDrawPath(options, renderer.context(), engine);
   Caption caption;
   ztCR2DCallbackD captionElement{};
@@ -287,7 +292,7 @@ int RenderToFile(const RenderOptions& options) {
     const float aspect = static_cast<float>(options.width) / static_cast<float>(options.height);
     // The default scene is y-up; a scene file is z-up unless the command line says otherwise.
     const bool zUp = !options.sceneFile.empty() && !options.yUp;
-    const bool fitClipPlanes = !options.sceneFile.empty();
+    const bool fitClipPlanes = !options.sceneFile.empty() || !options.builtScene.empty();
     orvex_render::FrameWorldFrom(engine->world, engine->world->cameras.active, aspect,
                                  orvex_render::ViewFor(options.view, zUp, fitClipPlanes));
   }

@@ -14,6 +14,8 @@
 
 #include <Orvex.h>
 
+#include "tools/common/patch_scene.h"
+
 namespace orvex_render {
 
 inline constexpr const char* kDefaultOutput = "orvex.png";  // written when --output is not given
@@ -65,6 +67,9 @@ struct RenderOptions {
   bool fpsGiven = false;                 // --fps was on the command line
   float orbit = 0.0f;                    // --orbit: degrees the camera turns round the scene over the frames
   bool help = false;                     // --help: print the help text and stop
+  std::string builtScene;                // --scene: a scene built in code ("patches"); empty: none
+  orvex_tools::PatchMode patchMode = orvex_tools::PatchMode::kEvaluator;  // --patch-mode
+  bool patchModeGiven = false;           // --patch-mode was on the command line
 };
 
 // A diagnostic figure --overlay names.
@@ -214,6 +219,7 @@ inline std::string HelpText(const OffscreenLimit& limit) {
   return std::string("usage: orvex-render [SCENE.3ds] [--output PATH] [--size WxH] [--view VIEW] [--y-up]\n"
          "                    [--path PATH] [--grid N] [--scene-camera] [--overlay LIST]\n"
          "                    [--caption TEXT] [--frames N] [--fps F] [--orbit DEG] [--stats]\n"
+         "                    [--scene patches [--patch-mode MODE]]\n"
          "                    [--help]\n"
          "\n"
          "Renders one frame of a scene offscreen, with no display needed, and writes it as an\n"
@@ -260,6 +266,11 @@ inline std::string HelpText(const OffscreenLimit& limit) {
          "                 over the frames, played by a time line (negative: the other way)\n"
          "  --stats        after the path, print what the scene holds and what was drawn: models,\n"
          "                 faces, and the textures it names, found and not found\n"
+         "  --scene patches render a scene built in code instead: a sphere of eight Bezier patches\n"
+         "  --patch-mode MODE with --scene patches: how the patches are drawn: evaluator (the\n"
+         "                 default: OpenGL evaluators), triangles (tessellated into independent\n"
+         "                 triangles) or mesh (tessellated, then an indexed mesh); the three\n"
+         "                 give the same picture\n"
          "  --help         print this text and exit\n"
          "\n"
          "Prints the path of the image it wrote (each file's, for numbered frames); on an error it prints one line on stderr and\n"
@@ -329,6 +340,14 @@ inline bool ParsePath(std::string_view text, DrawPath* path) {
   return FindNamed(text, kPaths, path);
 }
 
+// Reads a patch drawing mode; false for anything else.
+inline bool ParsePatchMode(std::string_view text, orvex_tools::PatchMode* mode) {
+  static constexpr NamedValue<orvex_tools::PatchMode> kModes[] = {{"evaluator", orvex_tools::PatchMode::kEvaluator},
+                                                                   {"triangles", orvex_tools::PatchMode::kTriangles},
+                                                                   {"mesh", orvex_tools::PatchMode::kMesh}};
+  return FindNamed(text, kModes, mode);
+}
+
 // Takes a positional argument as the scene file; false (with the reason) for a second one.
 inline bool TakeSceneFile(std::string_view arg, RenderOptions* options, std::string* error) {
   if (!options->sceneFile.empty()) {
@@ -378,7 +397,8 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
       continue;
     }
     if (arg != "--output" && arg != "-o" && arg != "--size" && arg != "--grid" && arg != "--view" && arg != "--overlay" &&
-        arg != "--caption" && arg != "--path" && arg != "--frames" && arg != "--fps" && arg != "--orbit") {
+        arg != "--caption" && arg != "--path" && arg != "--frames" && arg != "--fps" && arg != "--orbit" &&
+        arg != "--scene" && arg != "--patch-mode") {
       *error = "unknown option " + std::string(arg);
       return false;
     }
@@ -442,6 +462,18 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
                  std::to_string(static_cast<int>(kMaxOrbit)) + " to " + std::to_string(static_cast<int>(kMaxOrbit));
         return false;
       }
+    } else if (arg == "--scene") {
+      if (value != "patches") {
+        *error = "unknown scene " + std::string(value) + ": expected patches";
+        return false;
+      }
+      options->builtScene = std::string(value);
+    } else if (arg == "--patch-mode") {
+      if (!ParsePatchMode(value, &options->patchMode)) {
+        *error = "bad patch mode " + std::string(value) + ": expected evaluator, triangles or mesh";
+        return false;
+      }
+      options->patchModeGiven = true;
     } else if (arg == "--view") {
       if (!ParseView(value, &options->view)) {
         *error = "bad view " + std::string(value) + ": expected iso, front, side or top";
@@ -464,6 +496,14 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
   }
   if ((options->fpsGiven || options->orbit != 0.0f) && !options->framesGiven) {
     *error = std::string(options->fpsGiven ? "--fps" : "--orbit") + " applies to animations: give --frames N too";
+    return false;
+  }
+  if (!options->builtScene.empty() && (!options->sceneFile.empty() || options->gridGiven)) {
+    *error = "--scene " + options->builtScene + " renders a scene built in code: give no scene file and no --grid";
+    return false;
+  }
+  if (options->patchModeGiven && options->builtScene != "patches") {
+    *error = "--patch-mode applies to --scene patches only";
     return false;
   }
   if (options->pathGiven && options->sceneFile.empty()) {

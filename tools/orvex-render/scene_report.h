@@ -177,9 +177,21 @@ inline std::vector<NamedTexture> FindTextures(const std::vector<std::string>& na
 
 // ---- Models and faces -----------------------------------------------------------------------
 
-// The faces a model's content holds (meshes and independent triangles; 0 for other kinds).
+// The faces a patch model draws: those of its mesh or independent form, else two triangles
+// per evaluator grid cell of its Bezier set.
+inline long long PatchModelFaces(const ztPatchModelD* p) {
+  if (p->meshForm != nullptr) return p->meshForm->faceCount;
+  if (p->indepForm != nullptr) return p->indepForm->faceCount;
+  if (p->bezierSet == nullptr) return 0;
+  const long long steps = p->bezierSet->gridSteps;
+  return static_cast<long long>(p->bezierSet->patchCount) * 2 * steps * steps;
+}
+
+// The faces a model's content holds (meshes, independent triangles and patch models; 0 for
+// other kinds).
 inline long long FacesOf(const ztModelNodeD* model) {
   if (model->content == nullptr) return 0;
+  if (model->modelKind == ZT_MODEL_PATCH) return PatchModelFaces(static_cast<const ztPatchModelD*>(model->content));
   if (model->modelKind == ZT_MODEL_TRIANGLES) return static_cast<const ztTrianglesD*>(model->content)->faceCount;
   if (model->modelKind == ZT_MODEL_TRIANGLES_INDEP) {
     return static_cast<const ztTrianglesIndepD*>(model->content)->faceCount;
