@@ -38,7 +38,7 @@ using orvex::NewZeroedArray;
 
 constexpr float kByteScale = 255.0f;      // byte colour channel to and from a fraction of 1
 constexpr float kByteMax = 255.0f;        // largest byte channel value
-constexpr unsigned kNoVertex = 0xFFFFFFFFu;  // index-map entry of a vertex no face of the group uses
+constexpr unsigned kNoVertex = 0xFFFFFFFFu;  // no cluster: a position without a mesh vertex yet, a chain's end
 
 // Frees the result arrays and empties them; the records they named are not touched.
 void ClearResults(ztConvertParamsD* p) {
@@ -440,8 +440,8 @@ void GiveNormals(const MeshSource& m, const MeshWork& w, unsigned clusterCount, 
     return;
   }
   orvex::TrianglesFaceNormals(mesh);
-  if (mesh->faceNormals == nullptr && mesh->faceCount > 0) return;  // allocation failed
-  mesh->vertexNormals = NewZeroedArray<ztVector3D>(mesh->vertexCount > 0 ? mesh->vertexCount : 1);
+  if ((mesh->faceNormals == nullptr && mesh->faceCount > 0) || mesh->vertexCount == 0) return;  // failed, or empty
+  mesh->vertexNormals = NewZeroedArray<ztVector3D>(mesh->vertexCount);
   if (mesh->vertexNormals == nullptr) return;
   for (unsigned c = 0; c < clusterCount; ++c) mesh->vertexNormals[w.vertex[c]] = CornerNormal(m.src, w.firstCorner[c]);
 }
