@@ -457,14 +457,6 @@ void AnyPlainFrame(Plain plain) {
   }
 }
 
-// The frame buffer as RGBA bytes.
-std::vector<unsigned char> ReadFrame() {
-  std::vector<unsigned char> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  return rgba;
-}
-
 // Pixels of a same-calls program's frame whose colour differs from the engine's frame on the
 // same path by more than a small tolerance in a channel.
 long PixelsApartFromEngine(Plain plain) {
@@ -474,19 +466,9 @@ long PixelsApartFromEngine(Plain plain) {
   ztRender(g_setup.engine, 0);
   glFinish();
   controller->caps.arbVertexBufferObject = 1;
-  const std::vector<unsigned char> engine = ReadFrame();
+  const std::vector<unsigned char> engine = orvex::bench::ReadFrame(kWidth, kHeight);
   AnyPlainFrame(plain);
-  const std::vector<unsigned char> own = ReadFrame();
-  long apart = 0;
-  for (size_t i = 0; i < engine.size(); i += 4) {
-    for (int c = 0; c < 3; ++c) {
-      if (std::abs(engine[i + c] - own[i + c]) > kTolerance) {
-        ++apart;
-        break;
-      }
-    }
-  }
-  return apart;
+  return orvex::bench::DifferingPixels(engine, orvex::bench::ReadFrame(kWidth, kHeight), kTolerance);
 }
 
 // Frames of one plain program for one grid size, on the scene the engine's paths converted.
