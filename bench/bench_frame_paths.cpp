@@ -25,6 +25,7 @@
 
 #include <GL/glext.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -479,11 +480,17 @@ void BM_PlainFrame(benchmark::State& state) {
     state.SkipWithError("the mesh paths of this grid size did not run first");
     return;
   }
+  // The minimal programs switch lighting and colour tracking off after their frames; the
+  // engine's state (its shading mode) comes back for what runs next.
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
   for (int i = 0; i < kWarmUpFrames; ++i) AnyPlainFrame(plain);
   const long allocationsBefore = orvex::TotalAllocationCount();
   for (auto _ : state) AnyPlainFrame(plain);
   state.counters["allocs_per_frame"] =
       static_cast<double>(orvex::TotalAllocationCount() - allocationsBefore) / static_cast<double>(state.iterations());
+  glPopClientAttrib();
+  glPopAttrib();
   state.counters["boxes"] = static_cast<double>(g_plain.places.size());
   if (plain == kSameCallsArrays || plain == kSameCallsBuffers) {
     state.counters["pixels_apart"] = static_cast<double>(PixelsApartFromEngine(plain));
@@ -528,6 +535,69 @@ void BM_PathFrame(benchmark::State& state) {
   controller->caps.arbVertexBufferObject = 1;
 }
 
+// ---- Alternating pairs ---------------------------------------------------------------------
+// A loaded machine drifts between runs; the ratios are taken from pairs of frames that
+// alternate in every iteration: an engine path and the program it is held against.
+
+enum Pair { kPairArrays = 0, kPairBuffers = 1, kPairSinglePass = 2 };
+const char* const kPairNames[] = {"arrays / same calls arrays", "buffers / same calls buffers",
+                                  "single pass / plain floor"};
+
+// The engine's frame of a pair.
+void PairEngineFrame(Pair pair) {
+  if (pair == kPairSinglePass) {
+    PlainFrame(kSinglePass);
+    return;
+  }
+  ztZentraControlerD* controller = g_setup.context->GetCurrentControler();
+  controller->caps.arbVertexBufferObject = pair == kPairBuffers ? 1 : 0;
+  Frame();
+  controller->caps.arbVertexBufferObject = 1;
+}
+
+// The frame of the program a pair holds the engine against.
+void PairPlainFrame(Pair pair) {
+  if (pair == kPairSinglePass) {
+    PlainFrame(kPlainFloor);
+  } else {
+    SameCallsFrame(pair == kPairBuffers);
+  }
+}
+
+// Milliseconds since a start.
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Alternating frames of an engine path and its program; reports both times and their ratio.
+void BM_PairFrame(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const Pair pair = static_cast<Pair>(state.range(1));
+  if (g_setup.grid != n || !g_setup.converted || g_plain.box == nullptr) {
+    state.SkipWithError("the mesh paths of this grid size did not run first");
+    return;
+  }
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+  for (int i = 0; i < kWarmUpFrames; ++i) PairEngineFrame(pair), PairPlainFrame(pair);
+  double engineMs = 0.0, plainMs = 0.0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    PairEngineFrame(pair);
+    engineMs += MillisecondsSince(start);
+    start = std::chrono::steady_clock::now();
+    PairPlainFrame(pair);
+    plainMs += MillisecondsSince(start);
+  }
+  glPopClientAttrib();
+  glPopAttrib();
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["engine_ms"] = engineMs / frames;
+  state.counters["plain_ms"] = plainMs / frames;
+  state.counters["ratio"] = plainMs > 0.0 ? engineMs / plainMs : 0.0;
+  state.SetLabel(kPairNames[pair]);
+}
+
 // Opens the offscreen window and its context.
 bool OpenSetup() {
   return g_setup.OpenContext(kWidth, kHeight);
@@ -558,6 +628,12 @@ int main(int argc, char** argv) {
     for (int plain : {kPlainArrays, kPlainBuffers, kPlainFloor, kSinglePass, kSameCallsArrays, kSameCallsBuffers}) {
       benchmark::RegisterBenchmark("BM_PlainFrame", BM_PlainFrame)
           ->Args({n, plain})
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    }
+    for (int pair : {kPairArrays, kPairBuffers, kPairSinglePass}) {
+      benchmark::RegisterBenchmark("BM_PairFrame", BM_PairFrame)
+          ->Args({n, pair})
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
     }
