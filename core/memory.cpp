@@ -39,7 +39,7 @@ void CountBlock(size_t bytes) {
 }
 
 constexpr size_t kHugePageBytes = size_t{2} << 20;           // one transparent huge page
-constexpr size_t kHugeBlockBytes = 4 * kHugePageBytes;         // blocks from this size on are advised
+constexpr size_t kHugeBlockBytes = 2 * kHugePageBytes;         // blocks from this size on are advised
 
 // Asks the kernel to back the whole 2 MB pages inside a large block with huge pages. Only
 // advice: where the kernel has none to give (or huge pages are off), small pages are used.

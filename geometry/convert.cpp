@@ -110,7 +110,7 @@ ztTrianglesIndepD* MeshToIndep(const ztTrianglesD* mesh, unsigned options) {
   r->faceCount = mesh->faceCount;
   orvex::CopyNormalParams(&r->normalParams, &mesh->normalParams);
   if (r->vertexCount > 0) r->vertices = NewArray<ztVector3D>(r->vertexCount);
-  if (r->faceCount > 0) r->faces = orvex::NewIndepFaces(r->faceCount, 1);
+  if (r->faceCount > 0) r->faces = orvex::NewIndepFaces(r->faceCount, 0);  // every field written below
   ztGroupFaceD* group = ztCreateGroupFace(r->faceCount);
   if (group != nullptr) ztAddGroupFace(&r->groups, group);
   if ((r->vertexCount > 0 && r->vertices == nullptr) || (r->faceCount > 0 && r->faces == nullptr) ||
@@ -121,18 +121,23 @@ ztTrianglesIndepD* MeshToIndep(const ztTrianglesD* mesh, unsigned options) {
   if (r->vertexCount > 0) std::memcpy(r->vertices, mesh->vertices, sizeof(ztVector3D) * r->vertexCount);
   const bool colours = (options & ZT_CONVERT_COLOURS) != 0 && mesh->colours != nullptr;
   const bool texCoords = (options & ZT_CONVERT_TEX_COORDS) != 0 && mesh->texCoords != nullptr;
+  // Each face is made whole in a local record and written once: the face array is the
+  // largest block of the conversion, and a second pass over it would cost its memory again.
   for (int i = 0; i < r->faceCount; ++i) {
-    ztIndepFaceD& face = r->faces[i];
+    ztIndepFaceD face{};
     group->faces[i] = static_cast<unsigned>(i);
     for (int k = 0; k < 3; ++k) {
       const unsigned v = mesh->faces[3 * i + k];
       face.corners[k] = v;
+      face.cornerColours[k].r = ZT_FACE_UNSET;
+      face.cornerTexCoords[k].x = ZT_FACE_UNSET;
       if (colours) {
         const ztC4UBD& c = mesh->colours[v];
         face.cornerColours[k] = ztC4FD{c.r / kByteScale, c.g / kByteScale, c.b / kByteScale, c.a / kByteScale};
       }
       if (texCoords) face.cornerTexCoords[k] = mesh->texCoords[v];
     }
+    r->faces[i] = face;
   }
   IndepNormals(r, options);
   return r;
