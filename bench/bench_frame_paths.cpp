@@ -8,9 +8,12 @@
 // programs on the same converted boxes (see "The plain OpenGL programs" below): the minimal
 // ones a user would write, and for each mesh path one that makes the same GL calls as the
 // engine. Every frame ends with glFinish. Reported: milliseconds per frame and the allocations
-// the library makes per frame (goal: none). The paths run one after another on one scene per
-// grid size, since the conversion is made once, after the immediate frames; the plain
-// programs run after the engine's mesh paths of their grid size.
+// the library makes per frame (goal: none); for the same-calls programs also the pixels their
+// picture differs from the engine's. BM_PairFrame alternates an engine path's frames with its
+// program's (mesh paths with their same-calls programs, the single pass with the floor) and
+// reports the ratio. The paths run one after another on one scene per grid size, since the
+// conversion is made once, after the immediate frames; the plain programs and the pairs run
+// after the engine's mesh paths of their grid size.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEX_BUILD_BENCH=ON
 //   cmake --build build-bench --target bench_frame_paths
