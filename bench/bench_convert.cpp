@@ -1,7 +1,8 @@
 // Model conversion over generated grid meshes of 10^4, 10^5 and 10^6 faces: a mesh with
 // colours and texture coordinates rewritten as independent triangles and back, and
 // independent triangles of 64 group faces split into 64 meshes in sibling model nodes.
-// Reports time per face, which stays flat when the conversion is linear in the faces.
+// Reports time per face, which stays flat when the conversion is linear in the faces. The
+// largest size, 4.6 million faces, is a scene of the size users convert.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEX_BUILD_BENCH=ON
 //   cmake --build build-bench --target bench_convert
@@ -50,9 +51,9 @@ ztTrianglesD* GridMesh(int cells) {
   return mesh;
 }
 
-// Cells per side for about 10^4, 10^5 and 10^6 faces.
+// Cells per side for about 10^4, 10^5 and 10^6 faces, and for 4.6 million faces (a big scene).
 void Sizes(benchmark::internal::Benchmark* b) {
-  for (int cells : {71, 224, 707}) b->Arg(cells);
+  for (int cells : {71, 224, 707, 1517}) b->Arg(cells);
 }
 
 // Reports the faces and the time per face of one conversion.
@@ -63,7 +64,9 @@ void ReportPerFace(benchmark::State& state, int faces) {
       benchmark::Counter(faces, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// A mesh to independent triangles and back to one mesh, colours and coordinates carried.
+// A mesh to independent triangles and back to one mesh, colours and coordinates carried; with
+// the second argument 1 also corner normals by crease angle and the mesh's vertices told apart
+// by them (every option).
 void BM_MeshRoundTrip(benchmark::State& state) {
   ztModelNodeD* model = static_cast<ztModelNodeD*>(ztNew(ZT_TYPE_MODEL_NODE));
   ztTrianglesD* mesh = ztAddTrianglesToModel(&model->body, GridMesh(static_cast<int>(state.range(0))));
@@ -71,6 +74,7 @@ void BM_MeshRoundTrip(benchmark::State& state) {
   ztConvertParamsD params;
   orvex::InitConvertParams(&params);
   params.options = ZT_CONVERT_COLOURS | ZT_CONVERT_TEX_COORDS;
+  if (state.range(1) != 0) params.options = ZT_CONVERT_DEFAULT_OPTIONS;
   for (auto _ : state) {
     ztConvertModelNode(model, ZT_MODEL_TRIANGLES_INDEP, 0, &params);
     ztConvertModelNode(model, ZT_MODEL_TRIANGLES, 0, &params);
@@ -80,7 +84,13 @@ void BM_MeshRoundTrip(benchmark::State& state) {
   ReportPerFace(state, 2 * faces);  // two steps over every face
   ztDelete(ZT_TYPE_MODEL_NODE, model);
 }
-BENCHMARK(BM_MeshRoundTrip)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+// The round trip's sizes, without and with normals.
+void RoundTripSizes(benchmark::internal::Benchmark* b) {
+  for (int normals : {0, 1}) {
+    for (int cells : {71, 224, 707, 1517}) b->Args({cells, normals});
+  }
+}
+BENCHMARK(BM_MeshRoundTrip)->Apply(RoundTripSizes)->Unit(benchmark::kMillisecond);
 
 // Gives independent triangles kSplitGroups group faces: bands of consecutive faces.
 void BandGroups(ztTrianglesIndepD* r) {

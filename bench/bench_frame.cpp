@@ -276,25 +276,11 @@ void PlainFrame() {
 // ---- Measuring ----------------------------------------------------------------------------
 
 // The frame buffer as RGBA bytes.
-std::vector<unsigned char> ReadFrame() {
-  std::vector<unsigned char> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  return rgba;
-}
+std::vector<unsigned char> ReadFrame() { return orvex::bench::ReadFrame(kWidth, kHeight); }
 
 // Pixels whose colour differs by more than the tolerance in a channel.
 long DifferingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
-  long differing = 0;
-  for (size_t i = 0; i < a.size(); i += 4) {
-    for (int c = 0; c < 3; ++c) {
-      if (std::abs(a[i + c] - b[i + c]) > kPixelTolerance) {
-        ++differing;
-        break;
-      }
-    }
-  }
-  return differing;
+  return orvex::bench::DifferingPixels(a, b, kPixelTolerance);
 }
 
 // Per view, the two pictures' difference, measured when the view is first set up.

@@ -1,11 +1,15 @@
-// bench_support.h - what several benchmarks share: reading the process's memory figures, and
-// an offscreen window with its context and an engine instance to draw frames with.
+// bench_support.h - what several benchmarks share: reading the process's memory figures, an
+// offscreen window with its context and an engine instance to draw frames with, and reading
+// and comparing the frames two programs drew.
 #pragma once
+
+#include <GL/gl.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Orvex.h"
 
@@ -55,5 +59,27 @@ struct OffscreenEngine {
     window = nullptr;
   }
 };
+
+// The frame buffer of a width x height window as RGBA bytes, bottom row first.
+inline std::vector<unsigned char> ReadFrame(int width, int height) {
+  std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  return rgba;
+}
+
+// Pixels of two RGBA frames whose colour differs by more than tolerance in a channel.
+inline long DifferingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int tolerance) {
+  long differing = 0;
+  for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+    for (int c = 0; c < 3; ++c) {
+      if (std::abs(a[i + c] - b[i + c]) > tolerance) {
+        ++differing;
+        break;
+      }
+    }
+  }
+  return differing;
+}
 
 }  // namespace orvex::bench

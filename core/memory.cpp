@@ -3,11 +3,17 @@
 // lets tests prove that nothing leaks, and total counters of blocks and bytes let benchmarks
 // prove that a frame allocates nothing and tests bound what a load may allocate. Growing a
 // block goes through the C library's realloc, which moves a large block by remapping its
-// pages rather than copying them.
+// pages rather than copying them. Large blocks come fresh from the kernel on every allocation
+// (the C library maps them), so their first touch costs one page fault per 4 KB page; they are
+// asked to be backed by 2 MB pages instead, which takes that cost off the time per element of
+// big conversions and loads.
 #include "core/core.h"
+
+#include <sys/mman.h>
 
 #include <atomic>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -32,6 +38,19 @@ void CountBlock(size_t bytes) {
   g_totalBytes.fetch_add(static_cast<long long>(bytes), std::memory_order_relaxed);
 }
 
+constexpr size_t kHugePageBytes = size_t{2} << 20;           // one transparent huge page
+constexpr size_t kHugeBlockBytes = 2 * kHugePageBytes;         // blocks from this size on are advised
+
+// Asks the kernel to back the whole 2 MB pages inside a large block with huge pages. Only
+// advice: where the kernel has none to give (or huge pages are off), small pages are used.
+void AdviseHugePages(void* block, size_t bytes) {
+  if (block == nullptr || bytes < kHugeBlockBytes) return;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(block);
+  const uintptr_t first = (start + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+  const uintptr_t end = (start + bytes) & ~(kHugePageBytes - 1);
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
 namespace orvex {
@@ -51,6 +70,7 @@ void* Reallocate(void* block, size_t oldBytes, size_t newBytes) {
   if (newBytes > static_cast<size_t>(INT_MAX) || SeamRefuses()) return nullptr;
   void* grown = std::realloc(block, newBytes == 0 ? 1 : newBytes);
   if (grown == nullptr) return nullptr;
+  AdviseHugePages(grown, newBytes);
   // The block stays one live block; a resize counts as one allocation of the bytes it adds.
   g_totalBlocks.fetch_add(1, std::memory_order_relaxed);
   if (newBytes > oldBytes) {
@@ -74,7 +94,9 @@ void* AllocateArray(long long n, size_t elementBytes, bool zeroed) {
 ZT_API void* ztMalloc(int size) {
   if (size < 0 || SeamRefuses()) return nullptr;
   void* p = std::malloc(static_cast<size_t>(size == 0 ? 1 : size));
-  if (p != nullptr) CountBlock(static_cast<size_t>(size));
+  if (p == nullptr) return nullptr;
+  AdviseHugePages(p, static_cast<size_t>(size));
+  CountBlock(static_cast<size_t>(size));
   return p;
 }
 
@@ -82,7 +104,9 @@ ZT_API void* ztMalloc(int size) {
 ZT_API void* ztCalloc(unsigned count, unsigned size) {
   if (SeamRefuses()) return nullptr;
   void* p = std::calloc(count == 0 ? 1 : count, size == 0 ? 1 : size);
-  if (p != nullptr) CountBlock(static_cast<size_t>(count) * size);
+  if (p == nullptr) return nullptr;
+  AdviseHugePages(p, static_cast<size_t>(count) * size);
+  CountBlock(static_cast<size_t>(count) * size);
   return p;
 }
 

@@ -4,13 +4,16 @@
 // like a mesh of its faces, and a strip is made from the positions of independent triangles
 // in their stored order. Sources are
 // validated before anything is allocated, and every record a step made but could not place
-// is deleted again, so a failed conversion leaves the node as it was.
+// is deleted again, so a failed conversion leaves the node as it was. A mesh gets one vertex
+// per corner position and corner normal, found in one pass over the faces, so that it is
+// lit as its independent triangles are and the conversion stays linear in the faces.
 #include "geometry/geometry.h"
 
 #include "core/model_kinds.h"
 #include "core/hierarchy_walk.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace orvex {
@@ -37,7 +40,7 @@ using orvex::NewZeroedArray;
 
 constexpr float kByteScale = 255.0f;      // byte colour channel to and from a fraction of 1
 constexpr float kByteMax = 255.0f;        // largest byte channel value
-constexpr unsigned kNoVertex = 0xFFFFFFFFu;  // index-map entry of a vertex no face of the group uses
+constexpr unsigned kNoVertex = 0xFFFFFFFFu;  // no cluster: a position without a mesh vertex yet, a chain's end
 
 // Frees the result arrays and empties them; the records they named are not touched.
 void ClearResults(ztConvertParamsD* p) {
@@ -109,7 +112,7 @@ ztTrianglesIndepD* MeshToIndep(const ztTrianglesD* mesh, unsigned options) {
   r->faceCount = mesh->faceCount;
   orvex::CopyNormalParams(&r->normalParams, &mesh->normalParams);
   if (r->vertexCount > 0) r->vertices = NewArray<ztVector3D>(r->vertexCount);
-  if (r->faceCount > 0) r->faces = orvex::NewIndepFaces(r->faceCount, 1);
+  if (r->faceCount > 0) r->faces = orvex::NewIndepFaces(r->faceCount, 0);  // every field written below
   ztGroupFaceD* group = ztCreateGroupFace(r->faceCount);
   if (group != nullptr) ztAddGroupFace(&r->groups, group);
   if ((r->vertexCount > 0 && r->vertices == nullptr) || (r->faceCount > 0 && r->faces == nullptr) ||
@@ -120,18 +123,23 @@ ztTrianglesIndepD* MeshToIndep(const ztTrianglesD* mesh, unsigned options) {
   if (r->vertexCount > 0) std::memcpy(r->vertices, mesh->vertices, sizeof(ztVector3D) * r->vertexCount);
   const bool colours = (options & ZT_CONVERT_COLOURS) != 0 && mesh->colours != nullptr;
   const bool texCoords = (options & ZT_CONVERT_TEX_COORDS) != 0 && mesh->texCoords != nullptr;
+  // Each face is made whole in a local record and written once: the face array is the
+  // largest block of the conversion, and a second pass over it would cost its memory again.
   for (int i = 0; i < r->faceCount; ++i) {
-    ztIndepFaceD& face = r->faces[i];
+    ztIndepFaceD face{};
     group->faces[i] = static_cast<unsigned>(i);
     for (int k = 0; k < 3; ++k) {
       const unsigned v = mesh->faces[3 * i + k];
       face.corners[k] = v;
+      face.cornerColours[k].r = ZT_FACE_UNSET;
+      face.cornerTexCoords[k].x = ZT_FACE_UNSET;
       if (colours) {
         const ztC4UBD& c = mesh->colours[v];
         face.cornerColours[k] = ztC4FD{c.r / kByteScale, c.g / kByteScale, c.b / kByteScale, c.a / kByteScale};
       }
       if (texCoords) face.cornerTexCoords[k] = mesh->texCoords[v];
     }
+    r->faces[i] = face;
   }
   IndepNormals(r, options);
   return r;
@@ -206,43 +214,6 @@ void AccumulateColour(ztC4UBD* byte, const ztC4FD& c, unsigned count) {
   byte->a = AccumulateChannel(byte->a, c.a, count);
 }
 
-// Per-vertex texture coordinates of faces (the entries of faceList, or every face when it
-// is null; count of them): the average of the corners that carry coordinates, read through
-// the index map (null: identity). setCounts is a zeroed work array of vertexCount counts.
-void AverageTexCoords(const ztTrianglesIndepD* src, const unsigned* faceList, int count, const unsigned* map,
-                      ztVector2D* out, unsigned* setCounts, int vertexCount) {
-  for (int v = 0; v < vertexCount; ++v) out[v] = ztVector2D{0.0f, 0.0f};
-  for (int i = 0; i < count; ++i) {
-    const ztIndepFaceD& face = src->faces[faceList != nullptr ? faceList[i] : static_cast<unsigned>(i)];
-    for (int k = 0; k < 3; ++k) {
-      if (face.cornerTexCoords[k].x <= ZT_FACE_UNSET) continue;  // an unset corner adds nothing
-      const unsigned v = map != nullptr ? map[face.corners[k]] : face.corners[k];
-      out[v].x += face.cornerTexCoords[k].x;
-      out[v].y += face.cornerTexCoords[k].y;
-      setCounts[v] += 1;
-    }
-  }
-  for (int v = 0; v < vertexCount; ++v) {
-    if (setCounts[v] > 1) {
-      out[v].x /= static_cast<float>(setCounts[v]);
-      out[v].y /= static_cast<float>(setCounts[v]);
-    }
-  }
-}
-
-// Per-vertex colour bytes accumulated from every corner of the faces, as AverageTexCoords
-// reads them; counts holds each vertex's corner count.
-void AccumulateColours(const ztTrianglesIndepD* src, const unsigned* faceList, int count, const unsigned* map,
-                       ztC4UBD* out, const unsigned* counts) {
-  for (int i = 0; i < count; ++i) {
-    const ztIndepFaceD& face = src->faces[faceList != nullptr ? faceList[i] : static_cast<unsigned>(i)];
-    for (int k = 0; k < 3; ++k) {
-      const unsigned v = map != nullptr ? map[face.corners[k]] : face.corners[k];
-      AccumulateColour(&out[v], face.cornerColours[k], counts[v]);
-    }
-  }
-}
-
 // The per-vertex arrays of a new mesh that the options and the first face ask for: texture
 // coordinates, then colours; false when one cannot be allocated (texCoordsFailed tells which).
 bool NewVertexData(ztTrianglesD* mesh, unsigned options, const ztIndepFaceD* first, bool* texCoordsFailed) {
@@ -287,132 +258,323 @@ ztTrianglesD* NewMesh(const ztTrianglesIndepD* src, int vertexCount, int faceCou
   return nullptr;
 }
 
-// The single mesh of every face: positions copied, each face's corners as its indices, the
-// per-vertex data the options ask for and the first group's material. counts: zeroed work
-// array of one count per vertex.
-ztTrianglesD* IndepToOneMesh(const ztTrianglesIndepD* src, unsigned options, ztConvertParamsD* p, unsigned* counts) {
+// ---- Vertices of the meshes ---------------------------------------------------------------
+// A mesh vertex is a cluster: one source vertex with one corner normal. Corners at the same
+// position whose normals agree share it; a corner whose normal differs (a hard edge: the
+// source's smoothing kept the faces apart) gets a vertex of its own, so that the mesh lights as
+// the independent triangles do. Without vertex normals every corner of a position agrees. The
+// clusters of a position are chained from it, so finding a corner's cluster visits only the
+// few normals of its own position: one pass over the faces, linear in their number.
+
+// Corner normals within this of each other in every component are the same normal: the
+// corners of one smooth position sum the same normals in different orders.
+constexpr float kNormalTolerance = 1e-4f;
+
+// True when two corner normals are the same normal.
+bool NormalsAgree(const ztVector3D& a, const ztVector3D& b) {
+  return std::fabs(a.x - b.x) <= kNormalTolerance && std::fabs(a.y - b.y) <= kNormalTolerance &&
+         std::fabs(a.z - b.z) <= kNormalTolerance;
+}
+
+// The work arrays of the conversion to meshes, had before the first mesh is made. Per source
+// vertex: head (its latest cluster; kNoVertex between meshes), clusters (its count of them;
+// 0 between meshes), base (its first mesh vertex) and used (the vertices one mesh uses). Per
+// cluster (at most three per face of the largest mesh): the position's previous cluster, the
+// corner that made it (3 x face + k), its number at its position and then its mesh vertex, its
+// corners, its corners with texture coordinates and their sum. Per corner of a mesh: its
+// cluster.
+struct MeshWork {
+  unsigned* head = nullptr;
+  unsigned* clusters = nullptr;
+  unsigned* base = nullptr;
+  unsigned* used = nullptr;
+  unsigned* next = nullptr;
+  unsigned* firstCorner = nullptr;
+  unsigned* vertex = nullptr;
+  unsigned* corners = nullptr;
+  unsigned* texSet = nullptr;
+  ztVector2D* texSum = nullptr;
+  unsigned* cornerCluster = nullptr;
+};
+
+// Frees every work array.
+void FreeMeshWork(MeshWork* w) {
+  unsigned** arrays[] = {&w->head,   &w->clusters, &w->base,    &w->used,   &w->next,
+                         &w->firstCorner, &w->vertex, &w->corners, &w->texSet, &w->cornerCluster};
+  for (unsigned** a : arrays) FreeAndClear(*a);
+  FreeAndClear(w->texSum);
+}
+
+// Makes the work arrays for vertexCount source vertices and meshes of at most maxFaces faces;
+// false, with nothing held, when one cannot be had.
+bool NewMeshWork(MeshWork* w, int vertexCount, long long maxFaces) {
+  const long long v = vertexCount > 0 ? vertexCount : 1;
+  const long long c = maxFaces > 0 ? 3 * maxFaces : 1;
+  w->head = NewArray<unsigned>(v);
+  w->clusters = NewZeroedArray<unsigned>(v);
+  w->base = NewArray<unsigned>(v);
+  w->used = NewArray<unsigned>(v);
+  w->next = NewArray<unsigned>(c);
+  w->firstCorner = NewArray<unsigned>(c);
+  w->vertex = NewArray<unsigned>(c);
+  w->corners = NewArray<unsigned>(c);
+  w->texSet = NewArray<unsigned>(c);
+  w->texSum = NewArray<ztVector2D>(c);
+  w->cornerCluster = NewArray<unsigned>(c);
+  const void* arrays[] = {w->head, w->clusters, w->base,    w->used,   w->next,  w->firstCorner,
+                          w->vertex, w->corners, w->texSet, w->texSum, w->cornerCluster};
+  for (const void* a : arrays) {
+    if (a == nullptr) {
+      FreeMeshWork(w);
+      return false;
+    }
+  }
+  for (long long i = 0; i < v; ++i) w->head[i] = kNoVertex;
+  return true;
+}
+
+// The source's corner normal of a corner 3 x face + k.
+const ztVector3D& CornerNormal(const ztTrianglesIndepD* src, unsigned corner) {
+  return src->faces[corner / 3].cornerNormals[corner % 3];
+}
+
+// The source vertex of a corner 3 x face + k.
+unsigned CornerVertex(const ztTrianglesIndepD* src, unsigned corner) {
+  return src->faces[corner / 3].corners[corner % 3];
+}
+
+// What one mesh is made of: the faces (the entries of faceList, or every face when it is
+// null; count of them), whether every source vertex gets a mesh vertex (the single mesh) or
+// only those the faces use (a group's mesh), and what the options carry over.
+struct MeshSource {
+  const ztTrianglesIndepD* src;
+  const unsigned* faceList;
+  int count;
+  bool everyVertex;
+  bool byNormal;   // corners are told apart by their normals
+  bool texCoords;  // texture coordinates are summed
+};
+
+// The face at position i of the mesh's faces.
+const ztIndepFaceD& FaceAt(const MeshSource& m, int i) {
+  return m.src->faces[m.faceList != nullptr ? m.faceList[i] : static_cast<unsigned>(i)];
+}
+
+// One pass over the faces: every corner finds or makes its cluster, counted, with its texture
+// coordinates summed. Returns the number of clusters; usedCount gets the source vertices used.
+unsigned GatherClusters(const MeshSource& m, MeshWork* w, int* usedCount) {
+  unsigned total = 0;
+  int used = 0;
+  for (int i = 0; i < m.count; ++i) {
+    const unsigned f = m.faceList != nullptr ? m.faceList[i] : static_cast<unsigned>(i);
+    const ztIndepFaceD& face = m.src->faces[f];
+    for (unsigned k = 0; k < 3; ++k) {
+      const unsigned v = face.corners[k];
+      unsigned c = w->head[v];
+      if (c == kNoVertex && !m.everyVertex) w->used[used++] = v;
+      while (m.byNormal && c != kNoVertex && !NormalsAgree(CornerNormal(m.src, w->firstCorner[c]), face.cornerNormals[k])) {
+        c = w->next[c];
+      }
+      if (c == kNoVertex) {
+        c = total++;
+        w->next[c] = w->head[v];
+        w->head[v] = c;
+        w->firstCorner[c] = 3 * f + k;
+        w->vertex[c] = w->clusters[v]++;
+        w->corners[c] = 0;
+        w->texSet[c] = 0;
+        w->texSum[c] = ztVector2D{0.0f, 0.0f};
+      }
+      w->cornerCluster[3 * i + static_cast<int>(k)] = c;
+      w->corners[c] += 1;
+      if (m.texCoords && face.cornerTexCoords[k].x > ZT_FACE_UNSET) {  // an unset corner adds nothing
+        w->texSum[c].x += face.cornerTexCoords[k].x;
+        w->texSum[c].y += face.cornerTexCoords[k].y;
+        w->texSet[c] += 1;
+      }
+    }
+  }
+  *usedCount = used;
+  return total;
+}
+
+// The source vertices of the mesh in source order: every vertex (the single mesh) or the used
+// ones, sorted. Gives each its first mesh vertex (a position used by no face still gets one in
+// the single mesh); returns the mesh's vertex count, -1 when it is beyond an int.
+long long NumberVertices(const MeshSource& m, MeshWork* w, const unsigned** order, int* orderCount, int usedCount) {
+  if (m.everyVertex) {
+    for (int v = 0; v < m.src->vertexCount; ++v) w->used[v] = static_cast<unsigned>(v);
+    usedCount = m.src->vertexCount;
+  } else {
+    std::sort(w->used, w->used + usedCount);
+  }
+  *order = w->used;
+  *orderCount = usedCount;
+  long long total = 0;
+  for (int n = 0; n < usedCount; ++n) {
+    const unsigned v = w->used[n];
+    w->base[v] = static_cast<unsigned>(total);
+    total += w->clusters[v] > 0 ? w->clusters[v] : 1;
+    if (total > INT_MAX) return -1;
+  }
+  return total;
+}
+
+// Fills the mesh from the clusters: positions, faces, texture coordinates (the mean of the
+// corners that carry them), colours (every corner's share) and, told apart by normals, each
+// vertex's corner normal.
+void FillMesh(const MeshSource& m, MeshWork* w, unsigned clusterCount, const unsigned* order, int orderCount,
+              ztTrianglesD* mesh) {
+  for (int n = 0; n < orderCount; ++n) {
+    const unsigned v = order[n];
+    const unsigned vertices = w->clusters[v] > 0 ? w->clusters[v] : 1;
+    for (unsigned j = 0; j < vertices; ++j) mesh->vertices[w->base[v] + j] = m.src->vertices[v];
+  }
+  for (unsigned c = 0; c < clusterCount; ++c) w->vertex[c] += w->base[CornerVertex(m.src, w->firstCorner[c])];
+  for (int i = 0; i < 3 * m.count; ++i) mesh->faces[i] = w->vertex[w->cornerCluster[i]];
+  if (mesh->texCoords != nullptr) {
+    for (int v = 0; v < mesh->vertexCount; ++v) mesh->texCoords[v] = ztVector2D{0.0f, 0.0f};
+    for (unsigned c = 0; c < clusterCount; ++c) {
+      ztVector2D t = w->texSum[c];
+      if (w->texSet[c] > 1) t = ztVector2D{t.x / static_cast<float>(w->texSet[c]), t.y / static_cast<float>(w->texSet[c])};
+      mesh->texCoords[w->vertex[c]] = t;
+    }
+  }
+  if (mesh->colours != nullptr) {
+    for (int i = 0; i < m.count; ++i) {
+      const ztIndepFaceD& face = FaceAt(m, i);
+      for (int k = 0; k < 3; ++k) {
+        const unsigned c = w->cornerCluster[3 * i + k];
+        AccumulateColour(&mesh->colours[w->vertex[c]], face.cornerColours[k], w->corners[c]);
+      }
+    }
+  }
+}
+
+// Gives the mesh the normals the options ask for. Told apart by normals, each vertex takes its
+// corners' normal and the faces get theirs; a source whose corners have no normals yet (a zero
+// one) gets vertex normals averaged over the mesh instead.
+void GiveNormals(const MeshSource& m, const MeshWork& w, unsigned clusterCount, ztTrianglesD* mesh,
+                 unsigned options) {
+  if (!m.byNormal) {
+    MeshNormals(mesh, options);
+    return;
+  }
+  bool complete = true;
+  for (unsigned c = 0; c < clusterCount && complete; ++c) {
+    const ztVector3D& n = CornerNormal(m.src, w.firstCorner[c]);
+    complete = n.x != 0.0f || n.y != 0.0f || n.z != 0.0f;
+  }
+  if (!complete) {
+    orvex::TrianglesVertexNormals(mesh);
+    return;
+  }
+  orvex::TrianglesFaceNormals(mesh);
+  if ((mesh->faceNormals == nullptr && mesh->faceCount > 0) || mesh->vertexCount == 0) return;  // failed, or empty
+  mesh->vertexNormals = NewZeroedArray<ztVector3D>(mesh->vertexCount);
+  if (mesh->vertexNormals == nullptr) return;
+  for (unsigned c = 0; c < clusterCount; ++c) mesh->vertexNormals[w.vertex[c]] = CornerNormal(m.src, w.firstCorner[c]);
+}
+
+// Empties the work arrays' per-vertex state for the next mesh.
+void ResetVertices(MeshWork* w, const unsigned* order, int orderCount) {
+  for (int n = 0; n < orderCount; ++n) {
+    w->head[order[n]] = kNoVertex;
+    w->clusters[order[n]] = 0;
+  }
+}
+
+// One mesh of the faces: clusters gathered, vertices numbered, the mesh made and filled. Null
+// when the mesh or one of its arrays cannot be made (status gets the bits: meshBit for the
+// record, arraysBit for positions and faces, texBit for texture coordinates, colourBit for
+// colours).
+ztTrianglesD* FacesToMesh(const MeshSource& m, unsigned options, MeshWork* w, ztConvertParamsD* p, unsigned meshBit,
+                          unsigned arraysBit, unsigned texBit, unsigned colourBit) {
+  int usedCount = 0;
+  const unsigned clusterCount = GatherClusters(m, w, &usedCount);
+  const unsigned* order = nullptr;
+  int orderCount = 0;
+  const long long vertexCount = NumberVertices(m, w, &order, &orderCount, usedCount);
+  ztTrianglesD* mesh = nullptr;
+  if (vertexCount < 0) {
+    p->status |= arraysBit;
+  } else {
+    mesh = NewMesh(m.src, static_cast<int>(vertexCount), m.count, p, meshBit, arraysBit, arraysBit);
+  }
+  bool texFailed = false;
+  const ztIndepFaceD* first = m.count > 0 ? &FaceAt(m, 0) : nullptr;
+  if (mesh != nullptr && !NewVertexData(mesh, options, first, &texFailed)) {
+    p->status |= texFailed ? texBit : colourBit;
+    ztDelete(ZT_TYPE_TRIANGLES, mesh);
+    mesh = nullptr;
+  }
+  if (mesh != nullptr) {
+    FillMesh(m, w, clusterCount, order, orderCount, mesh);
+    GiveNormals(m, *w, clusterCount, mesh, options);
+  }
+  ResetVertices(w, order, orderCount);
+  return mesh;
+}
+
+// What a mesh of the source carries over: texture coordinates when asked and the faces carry
+// them (the first face tells), corners told apart by normals when vertex normals are asked.
+MeshSource SourceFor(const ztTrianglesIndepD* src, const unsigned* faceList, int count, bool everyVertex,
+                     unsigned options) {
+  MeshSource m{src, faceList, count, everyVertex, (options & ZT_CONVERT_VERTEX_NORMALS) != 0, false};
+  m.texCoords = (options & ZT_CONVERT_TEX_COORDS) != 0 && count > 0 && HasTexCoords(FaceAt(m, 0));
+  return m;
+}
+
+// The single mesh of every face, with every source position and the first group's material.
+ztTrianglesD* IndepToOneMesh(const ztTrianglesIndepD* src, unsigned options, ztConvertParamsD* p, MeshWork* w) {
   if (!NewResults(p, 1)) {
     p->status |= ZT_CONVERT_ERR_RESULTS;
     return nullptr;
   }
-  ztTrianglesD* mesh = NewMesh(src, src->vertexCount, src->faceCount, p, ZT_CONVERT_ERR_MESH,
-                               ZT_CONVERT_ERR_VERTICES, ZT_CONVERT_ERR_FACES);
-  bool texFailed = false;
-  const ztIndepFaceD* first = src->faceCount > 0 ? &src->faces[0] : nullptr;
-  if (mesh != nullptr && !NewVertexData(mesh, options, first, &texFailed)) {
-    p->status |= texFailed ? ZT_CONVERT_ERR_TEX_COORDS : ZT_CONVERT_ERR_COLOURS;
-    ztDelete(ZT_TYPE_TRIANGLES, mesh);
-    mesh = nullptr;
-  }
+  const MeshSource m = SourceFor(src, nullptr, src->faceCount, true, options);
+  ztTrianglesD* mesh = FacesToMesh(m, options, w, p, ZT_CONVERT_ERR_MESH, ZT_CONVERT_ERR_VERTICES,
+                                   ZT_CONVERT_ERR_TEX_COORDS, ZT_CONVERT_ERR_COLOURS);
   if (mesh == nullptr) {
     ClearResults(p);
     return nullptr;
   }
-  if (src->vertexCount > 0) std::memcpy(mesh->vertices, src->vertices, sizeof(ztVector3D) * src->vertexCount);
-  for (int i = 0; i < src->faceCount; ++i) {
-    std::memcpy(mesh->faces + 3 * i, src->faces[i].corners, 3 * sizeof(unsigned));
-  }
-  if (mesh->texCoords != nullptr) {
-    AverageTexCoords(src, nullptr, src->faceCount, nullptr, mesh->texCoords, counts, src->vertexCount);
-  }
-  if (mesh->colours != nullptr) {
-    std::memset(counts, 0, sizeof(unsigned) * src->vertexCount);
-    for (int i = 0; i < src->faceCount; ++i) {
-      for (unsigned v : src->faces[i].corners) counts[v] += 1;
-    }
-    AccumulateColours(src, nullptr, src->faceCount, nullptr, mesh->colours, counts);
-  }
-  MeshNormals(mesh, options);
   p->results[0] = mesh;
   p->resultMaterials[0] = src->groups.first->material;
   return mesh;
 }
 
-// The mesh of one group face: only the vertices its faces use, numbered in their source
-// order. map (one entry per source vertex, all kNoVertex) and used (room for every vertex)
-// are work arrays; map is left all kNoVertex again. counts: one count per vertex.
-ztTrianglesD* GroupToMesh(const ztTrianglesIndepD* src, const ztGroupFaceD* group, unsigned options,
-                          ztConvertParamsD* p, unsigned* map, unsigned* used, unsigned* counts) {
-  int usedCount = 0;
-  for (unsigned j = 0; j < group->count; ++j) {
-    for (unsigned v : src->faces[group->faces[j]].corners) {
-      if (map[v] != kNoVertex) continue;
-      map[v] = 0;
-      used[usedCount++] = v;
-    }
-  }
-  std::sort(used, used + usedCount);
-  for (int n = 0; n < usedCount; ++n) map[used[n]] = static_cast<unsigned>(n);
-  ztTrianglesD* mesh = NewMesh(src, usedCount, static_cast<int>(group->count), p, ZT_CONVERT_ERR_SPLIT_MESH,
-                               ZT_CONVERT_ERR_SPLIT_ARRAYS, ZT_CONVERT_ERR_SPLIT_ARRAYS);
-  bool texFailed = false;
-  const ztIndepFaceD* first = group->count > 0 ? &src->faces[group->faces[0]] : nullptr;
-  if (mesh != nullptr && !NewVertexData(mesh, options, first, &texFailed)) {
-    p->status |= texFailed ? ZT_CONVERT_ERR_SPLIT_TEX_COORDS : ZT_CONVERT_ERR_SPLIT_ARRAYS;
-    ztDelete(ZT_TYPE_TRIANGLES, mesh);
-    mesh = nullptr;
-  }
-  if (mesh != nullptr) {
-    for (int n = 0; n < usedCount; ++n) mesh->vertices[n] = src->vertices[used[n]];
-    for (unsigned j = 0; j < group->count; ++j) {
-      const unsigned* corners = src->faces[group->faces[j]].corners;
-      for (int k = 0; k < 3; ++k) mesh->faces[3 * j + k] = map[corners[k]];
-    }
-    if (mesh->texCoords != nullptr) {
-      std::memset(counts, 0, sizeof(unsigned) * usedCount);
-      AverageTexCoords(src, group->faces, static_cast<int>(group->count), map, mesh->texCoords, counts, usedCount);
-    }
-    if (mesh->colours != nullptr) {
-      std::memset(counts, 0, sizeof(unsigned) * usedCount);
-      for (unsigned j = 0; j < group->count; ++j) {
-        for (unsigned v : src->faces[group->faces[j]].corners) counts[map[v]] += 1;
-      }
-      AccumulateColours(src, group->faces, static_cast<int>(group->count), map, mesh->colours, counts);
-    }
-    MeshNormals(mesh, options);
-  }
-  for (int n = 0; n < usedCount; ++n) map[used[n]] = kNoVertex;
-  return mesh;
-}
-
-// One mesh per group face, in list order, with the group's material; null, with every mesh
-// made so far deleted, when one cannot be made. counts: one count per vertex.
-ztTrianglesD* IndepToGroupMeshes(const ztTrianglesIndepD* src, unsigned options, ztConvertParamsD* p,
-                                 unsigned* counts) {
-  const int vertices = src->vertexCount;
-  unsigned* used = NewArray<unsigned>(vertices > 0 ? vertices : 1);
-  if (used == nullptr) {
-    p->status |= ZT_CONVERT_ERR_SPLIT_POSITIONS;
-    return nullptr;
-  }
-  unsigned* map = NewArray<unsigned>(vertices > 0 ? vertices : 1);
-  if (map == nullptr) {
-    ztFree(used);
-    p->status |= ZT_CONVERT_ERR_SPLIT_INDEX_MAP;
-    return nullptr;
-  }
-  for (int v = 0; v < vertices; ++v) map[v] = kNoVertex;
-  ztTrianglesD* first = nullptr;
+// One mesh per group face, in list order, with the group's material and only the vertices its
+// faces use, in their source order; null, with every mesh made so far deleted, when one cannot
+// be made.
+ztTrianglesD* IndepToGroupMeshes(const ztTrianglesIndepD* src, unsigned options, ztConvertParamsD* p, MeshWork* w) {
   if (!NewResults(p, src->groups.count)) {
     p->status |= ZT_CONVERT_ERR_SPLIT_RESULTS;
-  } else {
-    const ztGroupFaceD* group = src->groups.first;
-    int made = 0;
-    for (; made < src->groups.count; ++made, group = group->next) {
-      ztTrianglesD* mesh = GroupToMesh(src, group, options, p, map, used, counts);
-      if (mesh == nullptr) break;
-      p->results[made] = mesh;
-      p->resultMaterials[made] = group->material;
-    }
-    if (made == src->groups.count) {
-      first = static_cast<ztTrianglesD*>(p->results[0]);
-    } else {
-      DeleteResultMeshes(p, made);
-    }
+    return nullptr;
   }
-  ztFree(map);
-  ztFree(used);
-  return first;
+  const ztGroupFaceD* group = src->groups.first;
+  int made = 0;
+  for (; made < src->groups.count; ++made, group = group->next) {
+    const MeshSource m = SourceFor(src, group->faces, static_cast<int>(group->count), false, options);
+    ztTrianglesD* mesh = FacesToMesh(m, options, w, p, ZT_CONVERT_ERR_SPLIT_MESH, ZT_CONVERT_ERR_SPLIT_ARRAYS,
+                                     ZT_CONVERT_ERR_SPLIT_TEX_COORDS, ZT_CONVERT_ERR_SPLIT_ARRAYS);
+    if (mesh == nullptr) break;
+    p->results[made] = mesh;
+    p->resultMaterials[made] = group->material;
+  }
+  if (made == src->groups.count) return static_cast<ztTrianglesD*>(p->results[0]);
+  DeleteResultMeshes(p, made);
+  return nullptr;
+}
+
+// The most faces one mesh of the conversion holds: every face, or the largest group.
+long long LargestMesh(const ztTrianglesIndepD* src, bool split) {
+  if (!split) return src->faceCount;
+  long long largest = 0;
+  const ztGroupFaceD* group = src->groups.first;
+  for (int g = 0; g < src->groups.count; ++g, group = group->next) {
+    if (group->count > largest) largest = group->count;
+  }
+  return largest;
 }
 
 // Independent triangles to one mesh, or one mesh per group face with the split option; the
@@ -428,13 +590,13 @@ ztTrianglesD* IndepToMesh(const ztTrianglesIndepD* src, unsigned options, ztConv
     p->status |= split ? ZT_CONVERT_ERR_SPLIT_INVALID : ZT_CONVERT_ERR_INVALID;
     return nullptr;
   }
-  unsigned* counts = NewZeroedArray<unsigned>(src->vertexCount > 0 ? src->vertexCount : 1);
-  if (counts == nullptr) {
-    p->status |= ZT_CONVERT_ERR_VERTEX_COUNTS;
+  MeshWork w;
+  if (!NewMeshWork(&w, src->vertexCount, LargestMesh(src, split))) {
+    p->status |= split ? ZT_CONVERT_ERR_SPLIT_INDEX_MAP : ZT_CONVERT_ERR_VERTEX_COUNTS;
     return nullptr;
   }
-  ztTrianglesD* mesh = split ? IndepToGroupMeshes(src, options, p, counts) : IndepToOneMesh(src, options, p, counts);
-  ztFree(counts);
+  ztTrianglesD* mesh = split ? IndepToGroupMeshes(src, options, p, &w) : IndepToOneMesh(src, options, p, &w);
+  FreeMeshWork(&w);
   return mesh;
 }
 

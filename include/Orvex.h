@@ -1157,7 +1157,9 @@ ZT_API void ztConvertObjectNode(ztObjectNodeD* object, unsigned targetKind, unsi
 /* Rewrites a model node's geometry as targetKind: 100 (mesh), 200 (independent triangles) or 300 (a strip of the source's
  * positions in their stored order, one result, faces and the options' normals built); nothing for a null node or
  * when skipMask shares a bit with the node's kind; defaults for null params. With ZT_CONVERT_SPLIT_BY_GROUP one mesh per
- * group face, the later ones in new sibling model nodes placed like the node. A damaged source or a failed allocation
+ * group face, the later ones in new sibling model nodes placed like the node. With ZT_CONVERT_VERTEX_NORMALS a mesh
+ * vertex is a position with one corner normal of the independent triangles: corners whose normals differ (a hard edge)
+ * get vertices of their own and the mesh lights as the independent triangles do. A damaged source or a failed allocation
  * leaves the node as it was (ZT_ERR_NOT_CREATED or ZT_ERR_ALLOC reported, the cause OR-ed into status); the results are
  * cleared on return. */
 ZT_API void ztConvertModelNode(ztModelNodeD* model, unsigned targetKind, unsigned skipMask, ztConvertParamsD* params);

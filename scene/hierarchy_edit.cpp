@@ -1,8 +1,8 @@
 // hierarchy_edit.cpp - operations that change the geometry below a node rather than its
 // transform: vertex normals, real move, scale, rotate and centre. The World, SceneNode and
 // ObjectNode forms walk down (world: scenes; scene: objects; object: child objects, then
-// models; every list in order) and hand each model to the leaf of its kind. Transforms,
-// bounds and the buffers-stale flag are left as they are.
+// models; every list in order) and hand each model to the leaf of its kind. Transforms and
+// bounds are left as they are; a model whose geometry changed has its buffers marked stale.
 #include "scene/scene.h"
 
 #include "core/hierarchy_walk.h"
@@ -31,28 +31,41 @@ const orvex::ModelKindEntry* OpsOf(const ztModelNodeD* m) {
   return orvex::FindModelKind(m->modelKind);
 }
 
+// The content operation of a model's kind that changes its positions or normals.
+using ContentOp = void (*)(void* content, const ztVector3D* v);
+
+// Runs one content operation on a model and marks the model's buffers stale, so that the
+// next buffer-object draw uploads the changed arrays instead of drawing the old ones.
+void ChangeGeometry(ztModelNodeD* m, ContentOp op, const ztVector3D* v) {
+  if (op == nullptr) return;
+  op(m->content, v);
+  m->body.buffersStale = 1;
+}
+
 // Vertex normals of one model.
 void NormalsLeaf(ztModelNodeD* m, const ztVector3D*) {
   const orvex::ModelKindEntry* ops = OpsOf(m);
-  if (ops != nullptr && ops->vertexNormals != nullptr) ops->vertexNormals(m->content);
+  if (ops == nullptr || ops->vertexNormals == nullptr) return;
+  ops->vertexNormals(m->content);
+  m->body.buffersStale = 1;
 }
 
 // Real move of one model.
 void MoveLeaf(ztModelNodeD* m, const ztVector3D* offset) {
   const orvex::ModelKindEntry* ops = OpsOf(m);
-  if (ops != nullptr && ops->move != nullptr) ops->move(m->content, offset);
+  if (ops != nullptr) ChangeGeometry(m, ops->move, offset);
 }
 
 // Real scale of one model.
 void ScaleLeaf(ztModelNodeD* m, const ztVector3D* factors) {
   const orvex::ModelKindEntry* ops = OpsOf(m);
-  if (ops != nullptr && ops->scale != nullptr) ops->scale(m->content, factors);
+  if (ops != nullptr) ChangeGeometry(m, ops->scale, factors);
 }
 
 // Real rotate of one model.
 void RotateLeaf(ztModelNodeD* m, const ztVector3D* angles) {
   const orvex::ModelKindEntry* ops = OpsOf(m);
-  if (ops != nullptr && ops->rotate != nullptr) ops->rotate(m->content, angles);
+  if (ops != nullptr) ChangeGeometry(m, ops->rotate, angles);
 }
 
 // The offset that takes a bounds record's centre to the origin.

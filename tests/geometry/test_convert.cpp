@@ -123,6 +123,54 @@ TEST_F(ConvertTest, BoxBecomesOneMeshWithAveragedTexCoordsAndVertexNormals) {
   }
 }
 
+// A mesh vertex per corner position and corner normal: corners whose normals the source's
+// smoothing kept apart (a hard edge) get vertices of their own, corners that agree share one,
+// and every corner of the mesh carries the normal the independent triangles light it with.
+struct HardEdgeCase {
+  const char* name;
+  bool box;             // the box, else the hinge of two faces
+  double hingeDegrees;
+  float smoothAngle;    // the source's crease angle (above 99: plain averaging)
+  int vertices;
+};
+
+const HardEdgeCase kHardEdges[] = {
+    {"box with a 60-degree crease: four corners per side", true, 0, 60, 24},
+    {"box averaged: one vertex per corner", true, 0, 180, 8},
+    {"hinge folded by 30 degrees stays smooth", false, 30, 60, 4},
+    {"hinge folded by 90 degrees splits its edge", false, 90, 60, 6},
+};
+
+TEST_F(ConvertTest, CornersWhoseNormalsDifferBecomeVerticesOfTheirOwn) {
+  for (const HardEdgeCase& c : kHardEdges) {
+    SCOPED_TRACE(c.name);
+    ztTrianglesIndepD* r = c.box ? MakeIndep(geometry_test::kBoxVertices, geometry_test::kBoxFaces)
+                                 : geometry_test::MakeHinge(c.hingeDegrees);
+    std::vector<unsigned> all(r->faceCount);
+    for (int f = 0; f < r->faceCount; ++f) all[f] = static_cast<unsigned>(f);
+    AddGroup(r, all, nullptr);
+    r->normalParams.smoothAngle = c.smoothAngle;
+    ztAddTrianglesIndepToModel(&model_->body, r);
+    ztComputeVertexNormalModelNode(model_);
+    std::vector<ztVector3D> cornerNormals;
+    for (int f = 0; f < r->faceCount; ++f) {
+      for (const ztVector3D& n : r->faces[f].cornerNormals) cornerNormals.push_back(n);
+    }
+
+    ztConvertModelNode(model_, ZT_MODEL_TRIANGLES, 0, nullptr);
+    ASSERT_EQ(model_->modelKind, ZT_MODEL_TRIANGLES);
+    const ztTrianglesD* mesh = Mesh(model_);
+    EXPECT_EQ(mesh->vertexCount, c.vertices);
+    ASSERT_NE(mesh->vertexNormals, nullptr);
+    ASSERT_EQ(static_cast<size_t>(3 * mesh->faceCount), cornerNormals.size());
+    for (size_t i = 0; i < cornerNormals.size(); ++i) {
+      EXPECT_TRUE(geometry_test::VecNear(mesh->vertexNormals[mesh->faces[i]], cornerNormals[i], 1e-4f)) << "corner " << i;
+    }
+    orvex::ReleaseModelContent(model_->modelKind, model_->content);  // the next case starts afresh
+    model_->content = nullptr;
+  }
+}
+
 TEST_F(ConvertTest, SplitGivesEachGroupItsOwnNodeMeshAndMaterial) {
   AttachChain();
   params_.options = ZT_CONVERT_SPLIT_BY_GROUP;

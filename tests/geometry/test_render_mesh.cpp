@@ -245,6 +245,60 @@ TEST_F(MeshRenderTest, AMeshAttachedAfterTheUploadIsUploaded) {
   EXPECT_EQ(g_uploads, 4);
 }
 
+// The hierarchy operations change the positions the buffer objects were filled from: the next
+// buffer draw must show the new positions, not the uploaded ones.
+struct GeometryEditCase {
+  const char* name;
+  void (*edit)(ztModelNodeD* n);
+  std::array<float, 2> before, after;  // points inside the square only before, only after the edit
+};
+
+const GeometryEditCase kGeometryEdits[] = {
+    {"real move of the model",
+     [](ztModelNodeD* n) {
+       const ztVector3D offset{0.6f, 0, 0};
+       ztRealMoveModelNode(n, &offset);
+     },
+     {-0.3f, 0}, {0.9f, 0}},
+    {"real move of its object",
+     [](ztModelNodeD* n) {
+       const ztVector3D offset{-0.6f, 0, 0};
+       ztRealMoveObjectNode(n->parentObject, &offset);
+     },
+     {0.3f, 0}, {-0.9f, 0}},
+    {"real scale of the model",
+     [](ztModelNodeD* n) {
+       const ztVector3D factors{1.8f, 0.5f, 1};
+       ztRealScaleModelNode(n, &factors);
+     },
+     {0, 0.4f}, {0.8f, 0}},
+    {"real centre of the model",
+     [](ztModelNodeD* n) {
+       n->body.bounds.center = ztVector3D{-0.6f, 0, 0};  // as if bounded after a move
+       ztRealCenterModelNode(n);
+     },
+     {-0.3f, 0}, {0.9f, 0}},
+};
+
+TEST_F(MeshRenderTest, AHierarchyEditAfterABufferDrawIsUploadedAgain) {
+  for (const GeometryEditCase& k : kGeometryEdits) {
+    SCOPED_TRACE(k.name);
+    Clear();
+    ztObjectNodeD* object = static_cast<ztObjectNodeD*>(ztCreateNode(ZT_TYPE_OBJECT_NODE));
+    ztModelNodeD* n = Attach(Square(), NewMaterial(1, 0, 0));
+    ASSERT_EQ(ztLinkNodes(object, n), ZT_OK);
+    orvex::TrianglesRender(n, kOpaque);
+    EXPECT_EQ(At(k.before[0], k.before[1]), kRed);
+    EXPECT_EQ(At(k.after[0], k.after[1]), kClear);
+    k.edit(n);
+    EXPECT_EQ(n->body.buffersStale, 1);
+    Clear();
+    orvex::TrianglesRender(n, kOpaque);
+    EXPECT_EQ(At(k.before[0], k.before[1]), kClear);
+    EXPECT_EQ(At(k.after[0], k.after[1]), kRed);
+  }
+}
+
 // ---- Texture units and vertex colours ------------------------------------------------------
 
 struct UnitCase {

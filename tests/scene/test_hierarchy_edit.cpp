@@ -130,7 +130,9 @@ TEST_F(EditTest, NullVectorsAndNodesChangeNothing) {
   for (int i = 0; i < 3; ++i) EXPECT_VEC3(PositionsOf(Models(i))[0], 1, 2, 3);
 }
 
-TEST_F(EditTest, EditsLeaveTransformsBoundsAndStaleFlagAlone) {
+// The positions change under the transform and the stored bounds; the buffers uploaded from
+// the old positions are marked stale.
+TEST_F(EditTest, EditsLeaveTransformsAndBoundsAloneAndMarkBuffersStale) {
   meshInObject->body.transform = static_cast<ztTransformD*>(ztNew(ZT_TYPE_TRANSFORM));
   meshInObject->body.buffersStale = 0;
   ztComputeBoundingWorld(world, ZT_BOUNDING_BOUNDS);
@@ -140,7 +142,7 @@ TEST_F(EditTest, EditsLeaveTransformsBoundsAndStaleFlagAlone) {
   EXPECT_EQ(std::memcmp(&meshInObject->body.bounds, &before, sizeof before), 0);
   EXPECT_VEC3(meshInObject->body.transform->translation, 0, 0, 0);
   EXPECT_VEC3(meshInObject->body.transform->scale, 1, 1, 1);
-  EXPECT_EQ(meshInObject->body.buffersStale, 0);
+  EXPECT_EQ(meshInObject->body.buffersStale, 1);
 }
 
 TEST_F(EditTest, CentreMovesByTheStoredCentreEachTime) {

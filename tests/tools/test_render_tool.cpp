@@ -631,38 +631,49 @@ int PixelsApart(const ztImageD* a, const ztImageD* b, int tolerance) {
   return apart;
 }
 
+// Both boxes have hard 90-degree edges: the sided box between its materials, the plain box
+// inside its one material, where the meshes must keep a vertex per side at every corner to be
+// lit as the loaded faces are.
 TEST_F(RenderToolTest, TheThreePathsDrawTheSamePicture) {
-  const fs::path scene = dir_ / "box2.3ds";
-  WriteFile(scene, tool_scenes::SidedBoxScene());
   constexpr int kTolerance = 8;     // channel steps the paths' lighting may differ by
   constexpr int kMostApart = 16;    // pixels that may differ by more: edges rasterised apart
   constexpr int kLoadedCorners = 36;  // 12 independent triangles
-  struct PathRun {
-    const char* path;
-    ztImageD* image = nullptr;
-    long long vertices = -1;
-  } runs[] = {{"immediate"}, {"arrays"}, {"buffers"}, {nullptr}};
-  for (PathRun& r : runs) {
-    const std::string name = r.path != nullptr ? r.path : "default";
-    const fs::path output = dir_ / (name + ".png");
-    std::vector<std::string> args = {scene.string(), "--size", "96x72", "--stats", "--output", output.string()};
-    if (r.path != nullptr) args.insert(args.end(), {"--path", r.path});
-    const ToolRun run = RunTool(args);
-    ASSERT_EQ(run.status, 0) << name << ": " << run.err;
-    EXPECT_TRUE(run.err.empty()) << name << ": " << run.err;
-    r.vertices = VerticesDrawn(run.out);
-    r.image = LoadImage(output);
-    ASSERT_NE(r.image, nullptr) << name;
+  constexpr int kSidedCorners = 24;   // 4 corners per side on the meshes
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } scenes[] = {{"box with a material per side", tool_scenes::SidedBoxScene()},
+                {"box of one material", tool_scenes::BoxScene()}};
+  for (const auto& s : scenes) {
+    SCOPED_TRACE(s.name);
+    const fs::path scene = dir_ / "box2.3ds";
+    WriteFile(scene, s.bytes);
+    struct PathRun {
+      const char* path;
+      ztImageD* image = nullptr;
+      long long vertices = -1;
+    } runs[] = {{"immediate"}, {"arrays"}, {"buffers"}, {nullptr}};
+    for (PathRun& r : runs) {
+      const std::string name = r.path != nullptr ? r.path : "default";
+      const fs::path output = dir_ / (name + ".png");
+      std::vector<std::string> args = {scene.string(), "--size", "96x72", "--stats", "--output", output.string()};
+      if (r.path != nullptr) args.insert(args.end(), {"--path", r.path});
+      const ToolRun run = RunTool(args);
+      ASSERT_EQ(run.status, 0) << name << ": " << run.err;
+      EXPECT_TRUE(run.err.empty()) << name << ": " << run.err;
+      r.vertices = VerticesDrawn(run.out);
+      r.image = LoadImage(output);
+      ASSERT_NE(r.image, nullptr) << name;
+    }
+    EXPECT_EQ(runs[0].vertices, kLoadedCorners) << "immediate mode draws the loaded triangles";
+    for (int i = 1; i < 4; ++i) {
+      SCOPED_TRACE(runs[i].path != nullptr ? runs[i].path : "default");
+      EXPECT_EQ(runs[i].vertices, kSidedCorners) << "meshes share the corners of each side";
+      EXPECT_LE(PixelsApart(runs[0].image, runs[i].image, kTolerance), kMostApart);
+    }
+    EXPECT_GE(ContentOf(runs[0].image).modelPixels, 96 * 72 / 20) << "the box is in the picture";
+    for (PathRun& r : runs) ztDelete(ZT_TYPE_IMAGE, r.image);
   }
-  EXPECT_EQ(runs[0].vertices, kLoadedCorners) << "immediate mode draws the loaded triangles";
-  for (int i = 1; i < 4; ++i) {
-    SCOPED_TRACE(runs[i].path != nullptr ? runs[i].path : "default");
-    EXPECT_GT(runs[i].vertices, 0);
-    EXPECT_LT(runs[i].vertices, kLoadedCorners) << "meshes share their corners";
-    EXPECT_LE(PixelsApart(runs[0].image, runs[i].image, kTolerance), kMostApart);
-  }
-  EXPECT_GE(ContentOf(runs[0].image).modelPixels, 96 * 72 / 20) << "the box is in the picture";
-  for (PathRun& r : runs) ztDelete(ZT_TYPE_IMAGE, r.image);
 }
 
 // Counts the pixels of the outermost columns and rows that hold the clear colour (black).
