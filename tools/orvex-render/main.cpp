@@ -208,7 +208,10 @@ int RenderToFile(const RenderOptions& options) {
   OffscreenRenderer renderer;
   if (!renderer.Open(options.width, options.height, &error)) return Fail(kExitFailure, error);
   ztEngineD* engine = renderer.engine();
-  if (orvex_tools::BuildScene(engine, options.sceneFile, options.grid, &error) != ZT_OK) return Fail(kExitFailure, error);
+  const unsigned loadFlags = options.asStored ? 0u : orvex_tools::kSceneFileLoadFlags;
+  if (orvex_tools::BuildScene(engine, options.sceneFile, options.grid, &error, loadFlags) != ZT_OK) {
+    return Fail(kExitFailure, error);
+  }
   PrepareDrawPath(options, renderer.context(), engine);
   Caption caption;
   ztCR2DCallbackD captionElement{};
