@@ -131,6 +131,7 @@ struct MeshPlacement {
   float matrix[12];       // x, y and z axes and the origin, as stored
   bool hasMatrix;         // the object gave a whole mesh matrix
   bool claimed;           // a keyframer node placed this model already
+  float claimedPivot[3];  // the pivot of that node (its vertices are in that node's space)
 };
 
 // One ztLoadS call's state, on the caller's stack: the counts and versions collected (not

@@ -177,7 +177,10 @@ void ReadNode(Span s, KeyframerNode* n) {
       case kNodeHeader: {
         uint16_t flags = 0;
         uint16_t parent = 0;
-        if (!c.Name(n->name) || !c.U16(&flags) || !c.U16(&flags) || !c.U16(&parent)) break;
+        if (!c.Name(n->name) || !c.U16(&flags) || !c.U16(&flags) || !c.U16(&parent)) {
+          n->name[0] = '\0';  // a header cut short names nothing
+          break;
+        }
         n->parentId = parent == kStoredNoParent ? kNoNode : parent;
         break;
       }

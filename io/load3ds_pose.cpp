@@ -296,18 +296,24 @@ void PlaceMesh(Loader* l, const KeyframerNode& n, ztObjectNodeD* object) {
   if (!NameMapFind(&l->placementsByName, n.name, &found)) return;
   MeshPlacement* p = &l->placements[reinterpret_cast<intptr_t>(found)];
   ztModelNodeD* model = p->model;
+  Affine toNode = IdentityAffine();
   if (p->claimed) {
+    // A copy of the placed mesh, whose vertices are in the first node's space already: only
+    // the pivots differ.
     model = CopyModel(p->model);
     if (model == nullptr) return;
+    toNode = Translation(p->claimedPivot[0] - n.pivot[0], p->claimedPivot[1] - n.pivot[1],
+                         p->claimedPivot[2] - n.pivot[2]);
+  } else {
+    Affine inverse;
+    if (Invert(MeshMatrixOf(*p), &inverse)) toNode = inverse;
+    toNode = Multiply(Translation(-n.pivot[0], -n.pivot[1], -n.pivot[2]), toNode);
+    p->claimed = true;
+    std::memcpy(p->claimedPivot, n.pivot, sizeof n.pivot);
   }
-  Affine toNode = IdentityAffine();
-  Affine inverse;
-  if (Invert(MeshMatrixOf(*p), &inverse)) toNode = inverse;
-  toNode = Multiply(Translation(-n.pivot[0], -n.pivot[1], -n.pivot[2]), toNode);
   if (model->modelKind == ZT_MODEL_TRIANGLES_INDEP && model->content != nullptr) {
     MoveVertices(static_cast<ztTrianglesIndepD*>(model->content), toNode);
   }
-  p->claimed = true;
   DetachModel(model);
   ztLinkNodes(object, model);
 }
