@@ -2,6 +2,8 @@
 // time lines and animation records, with their defaults, release rules and layouts.
 #include "anim/anim.h"
 
+#include "core/list.h"
+
 namespace {
 
 // A time line interpolates linearly until told otherwise.
@@ -34,8 +36,27 @@ void TimeLineRelease(void* rec) {
   t->keyFrames = nullptr;
 }
 
-// An animation record owns its time lines.
-void AnimationRelease(void* rec) { orvex::DestroyTimeLines(static_cast<ztAnimationD*>(rec)); }
+// An animation record owns its time lines. The database removes them before the record, with
+// itself as the place to look for other users; a record deleted directly has the current
+// instance's database for that.
+void AnimationRelease(void* rec) {
+  ztEngineD* engine = orvex::CurrentEngine();
+  orvex::DestroyTimeLines(engine != nullptr ? engine->database : nullptr, static_cast<ztAnimationD*>(rec));
+}
+
+// True when an animation record of the database other than `owner` lists the time line (a
+// walk of at most count time lines per record).
+bool ListedElsewhere(const ztDataBaseD* db, const ztAnimationD* owner, const ztTimeLineD* t) {
+  if (db == nullptr) return false;
+  const ztResourceListD& records = db->lists[ztResourceListIndex(ZT_TYPE_ANIMATION)];
+  for (int i = 0; i < records.count; ++i) {
+    const ztAnimationD* other = static_cast<const ztAnimationD*>(records.entries[i]);
+    if (other != owner && other != nullptr && orvex::ListContains(&other->timeLines, t, &ztTimeLineD::next)) {
+      return true;
+    }
+  }
+  return false;
+}
 
 // {code, size, header, nullWhenEmpty, releaseFlag, defaults, release, destroy}
 const orvex::TypeInfo kEntries[] = {
@@ -82,18 +103,41 @@ static_assert(sizeof(ztAnimationD) == 80);
 namespace orvex {
 
 // Deletes the time lines in list order, bounded by the list's count, and empties the list.
-void DestroyTimeLines(ztAnimationD* animation) {
+void DestroyTimeLines(ztDataBaseD* db, ztAnimationD* animation) {
   if (animation == nullptr) return;
   ztTimeLineListD* head = &animation->timeLines;
-  ztTimeLineD* t = head->first;
-  for (int i = 0; t != nullptr && i < head->count; ++i) {
-    ztTimeLineD* next = t->next;
-    ztDelete(ZT_TYPE_TIME_LINE, t);
-    t = next;
-  }
+  ListForEach(*head, &ztTimeLineD::next, [&](ztTimeLineD* t) {
+    if (ListedElsewhere(db, animation, t)) {
+      t->next = nullptr;
+      t->previous = nullptr;
+    } else {
+      ztDelete(ZT_TYPE_TIME_LINE, t);
+    }
+  });
   head->count = 0;
   head->first = nullptr;
   head->last = nullptr;
+}
+
+// Clears the animation field of every record of one database list that holds the record.
+template <class Node>
+void ClearHolders(ztDataBaseD* db, int type, const ztAnimationD* animation) {
+  const ztResourceListD& list = db->lists[ztResourceListIndex(type)];
+  for (int i = 0; i < list.count; ++i) {
+    Node* node = static_cast<Node*>(list.entries[i]);
+    if (node != nullptr && node->animation == animation) node->animation = nullptr;
+  }
+}
+
+void ReleaseAnimation(ztDataBaseD* db, ztAnimationD* animation) {
+  if (db == nullptr || animation == nullptr) return;
+  DestroyTimeLines(db, animation);
+  ClearHolders<ztWorldD>(db, ZT_TYPE_WORLD, animation);
+  ClearHolders<ztObjectNodeD>(db, ZT_TYPE_OBJECT_NODE, animation);
+  ClearHolders<ztModelNodeD>(db, ZT_TYPE_MODEL_NODE, animation);
+  ClearHolders<ztLightD>(db, ZT_TYPE_LIGHT, animation);
+  ClearHolders<ztCameraD>(db, ZT_TYPE_CAMERA, animation);
+  ClearHolders<ztViewPortD>(db, ZT_TYPE_VIEWPORT, animation);
 }
 
 const TypeTable kAnimTypes = {kEntries, static_cast<int>(sizeof kEntries / sizeof kEntries[0])};

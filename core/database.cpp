@@ -3,6 +3,7 @@
 // creation shortcut that puts a new node into the current instance's database.
 #include "core/database.h"
 
+#include "anim/anim.h"
 #include "core/resource_deps.h"
 
 namespace {
@@ -127,6 +128,9 @@ ZT_API int ztSubResourceXt(ztDataBaseD* db, void* record, unsigned) {
     return ztReturnError(ZT_ERR_NOT_IN_DATABASE);
   }
   if (type == ZT_TYPE_CAMERA && orvex::ReleaseCameraUse(record) > 0) return kCameraInUse;
+  // Time lines shared with other animation records of this database stay with those, and
+  // the nodes that hold the record let go of it.
+  if (type == ZT_TYPE_ANIMATION) orvex::ReleaseAnimation(db, static_cast<ztAnimationD*>(record));
   TakeOut(list, slot);
   ztDelete(type, record);
   list->count -= 1;

@@ -2898,6 +2898,59 @@ struct ztAnimationD {
   int reserved[4];               /* not used */
 };
 
+/* ---- Key frames and key-frame lists ------------------------------------------------------ */
+
+/* A new key frame (not in a database; freed with its list) with that time and the host's
+ * three-float value; null when it cannot be made. */
+ZT_API ztKeyFrameD* ztCreateKeyFrame(float time, float* value);
+/* Appends a key frame at the end of the list (callers append in increasing time); nothing for
+ * a null pointer or a key frame the list already holds. */
+ZT_API void ztAddKeyFrame(ztKeyFrameListD* list, ztKeyFrameD* keyFrame);
+/* Takes a key frame out of the list (the cursor returns to the start when it stood on it):
+ * ZT_OK, or ZT_ERR_INVALID_ARG for a null pointer, an empty list or a key frame it does not
+ * hold. The key frame stays the caller's. */
+ZT_API int ztSubKeyFrame(ztKeyFrameListD* list, ztKeyFrameD* keyFrame);
+/* The time line uses the list (its use count + 1), dropping the list it used before; returns
+ * the list, or null (and changes nothing) for a null pointer. */
+ZT_API ztKeyFrameListD* ztSetKeyFrameList(ztTimeLineD* timeLine, ztKeyFrameListD* list);
+/* The time line drops its list (use count - 1, never below 0); returns the list, which the
+ * caller then owns, or null. */
+ZT_API ztKeyFrameListD* ztDelKeyFrameList(ztTimeLineD* timeLine);
+
+/* ---- Time lines and animation records ---------------------------------------------------- */
+
+/* A new time line (not in a database; owned by the animation record it is added to) at time
+ * 0 writing the target: value type 5200 or 5300, ZT_INTERPOLATE_..., ZT_PLAY_...; null when it
+ * cannot be made. */
+ZT_API ztTimeLineD* ztCreateTimeLine(float* target, int valueType, int interpolation, int playMode);
+/* Appends a time line to an animation record; nothing for a null pointer or a time line the
+ * record already holds. One time line may sit in several records (it then moves once per
+ * ztAnimate); it has one pair of links, so add it last to each. It is freed with the last of
+ * those records that is removed from the database. */
+ZT_API void ztAddTimeLine(ztAnimationD* animation, ztTimeLineD* timeLine);
+/* Takes a time line out of the record: ZT_OK, or ZT_ERR_INVALID_ARG for a null pointer, an
+ * empty list or a time line it does not hold. The time line becomes the caller's. */
+ZT_API int ztSubTimeLine(ztAnimationD* animation, ztTimeLineD* timeLine);
+
+/* ---- Playing ----------------------------------------------------------------------------- */
+
+/* One tick of an animation record (nothing for null or enabled 0): the callback, then every
+ * time line not yet advanced in this ztAnimate tick moves its clock by timeStep with the end
+ * handling of its play mode, then every time line writes its value. Looping wraps by the last
+ * key frame's time (a list starting after 0 rests at its start for that long). */
+ZT_API void ztAnimateNode(ztAnimationD* animation, float timeStep);
+/* Writes the time line's value at its clock into its target: nothing with fewer than 2 key
+ * frames (4 for Catmull-Rom), before the first key frame, with a null target or key value, or
+ * a value type other than 5200 and 5300. Two key frames at one time give the earlier value. */
+ZT_API void ztPlayTimeLine(ztTimeLineD* timeLine);
+/* Animates everything of an engine instance by timeStep: the animation records of its
+ * viewports, its world, the world's lights and cameras, then of every scene, object and model
+ * whose animate flag is set, stepping particle systems and the objects attached to them.
+ * Animation records count as this instance's when they are in its database (only their time
+ * lines move once per tick; others move once ever). Null does nothing, and so does a call
+ * made from a callback inside a running ztAnimate. */
+ZT_API void ztAnimate(ztEngineD* engine, float timeStep);
+
 ZT_EXTERN_C_END
 
 /* ========================================================================================

@@ -121,12 +121,12 @@ TEST_F(SharedKeyFrames, DestroyTimeLinesEmptiesTheRecord) {
     orvex::ListAppend(&anim->timeLines, NewTimeLine(NewList(2)), &ztTimeLineD::next,
                       &ztTimeLineD::previous);
   }
-  orvex::DestroyTimeLines(anim);
+  orvex::DestroyTimeLines(nullptr, anim);
   EXPECT_EQ(anim->timeLines.count, 0);
   EXPECT_EQ(anim->timeLines.first, nullptr);
   EXPECT_EQ(anim->timeLines.last, nullptr);
   EXPECT_EQ(anim->enabled, 1);
-  orvex::DestroyTimeLines(nullptr);
+  orvex::DestroyTimeLines(nullptr, nullptr);
   ztDelete(ZT_TYPE_ANIMATION, anim);  // nothing left to release twice
 }
 

@@ -220,7 +220,7 @@ TEST(RenderOptionsTest, RefusalsSayWhy) {
       {{"--size", "-5x10"}, "bad size -5x10"},
       {{"--size", "16385x10"}, "bad size 16385x10"},
       {{"--output", "frame.xyz"}, "cannot write images of type .xyz (frame.xyz): the formats written are PNG (.png)"},
-      {{"-o", "frame.gif"}, "cannot write images of type .gif"},
+      {{"-o", "frame.tif"}, "cannot write images of type .tif"},
       {{"-o", "frame."}, "cannot write images of type . (frame.)"},
       {{"--stats=yes"}, "--stats takes no value"},
       {{"--size", "10"}, "bad size 10"},

@@ -11,9 +11,13 @@
 // flags. The size is checked against what EGL can make
 // (offscreen_limit.h) and the output file before anything is drawn (output_file.h); after the
 // frame a scene without faces and each texture file it names but that was not found get a
-// warning line, and --stats prints the figures (scene_report.h). See render_options.h for the
-// command line.
+// warning line, and --stats prints the figures (scene_report.h). With --frames the animation
+// (ztAnimate, and the camera turn of --orbit, orbit.h) is advanced by 1/fps between frames,
+// each written as a numbered file or all as one animated GIF (gif_output.h). See
+// render_options.h for the command line.
+#include "gif_output.h"
 #include "offscreen_limit.h"
+#include "orbit.h"
 #include "output_file.h"
 #include "render_options.h"
 #include "scene_report.h"
@@ -116,18 +120,75 @@ void PrintStats(const orvex_render::SceneFigures& figures, const std::vector<orv
   std::printf("textures not found: %d%s\n", static_cast<int>(textures.size()) - foundCount, missing.c_str());
 }
 
-// Why the image could not be written, for the error line after a failed save.
-std::string SaveFailure(const RenderOptions& options) {
-  std::string reason = orvex_render::OutputProblem(options.output);
+// Why the image file `path` could not be written, for the error line after a failed save.
+std::string SaveFailure(const RenderOptions& options, const std::string& path) {
+  std::string reason = orvex_render::OutputProblem(path);
   if (reason.empty()) {
     const size_t bytes = static_cast<size_t>(options.width) * static_cast<size_t>(options.height) * kRgbBytes;
-    reason = orvex_render::WriteProbeProblem(options.output, bytes);
+    reason = orvex_render::WriteProbeProblem(path, bytes);
   }
   if (reason.empty()) reason = "the image code could not encode or write it";
-  return "cannot write " + options.output + ": " + reason;
+  return "cannot write " + path + ": " + reason;
 }
 
-// Draws one frame and writes it to the output file.
+// Where the frames go: the output file itself for one frame without --frames, one numbered
+// file per frame, or every frame in one animated GIF.
+class FrameOutput {
+ public:
+  explicit FrameOutput(const RenderOptions& options) : options_(options), gif_(orvex_render::IsGifOutput(options.output)) {}
+
+  // The first file written: checked before anything is drawn.
+  std::string FirstFile() const { return FileOf(0); }
+
+  // Reads the frame just drawn back and writes it; false with the reason.
+  bool Add(int frame, std::string* error) {
+    ztImageD* image = orvex_tools::ReadFrame(options_.width, options_.height);
+    if (image == nullptr) {
+      *error = "cannot create an image for the frame";
+      return false;
+    }
+    bool written = false;
+    if (gif_) {
+      written = (frame > 0 || animation_.Open(options_.output, options_.width, options_.height, error)) &&
+                animation_.AddFrame(image->pixels, orvex_render::GifFrameDelay(options_.fps), error);
+      if (!written) *error = "cannot write " + options_.output + ": " + *error;
+    } else {
+      const std::string path = FileOf(frame);
+      written = ztSaveImageFile(path.c_str(), image, nullptr) == ZT_OK;
+      if (written) files_.push_back(path);
+      else *error = SaveFailure(options_, path);
+    }
+    ztDelete(ZT_TYPE_IMAGE, image);
+    return written;
+  }
+
+  // Ends the output; false with the reason.
+  bool Finish(std::string* error) {
+    if (!gif_) return true;
+    if (!animation_.Close(error)) {
+      *error = "cannot write " + options_.output + ": " + *error;
+      return false;
+    }
+    files_.push_back(options_.output);
+    return true;
+  }
+
+  // The files written, in order.
+  const std::vector<std::string>& files() const { return files_; }
+
+ private:
+  std::string FileOf(int frame) const {
+    if (gif_ || !options_.framesGiven) return options_.output;
+    return orvex_render::FrameFileName(options_.output, frame, options_.frames);
+  }
+
+  const RenderOptions& options_;
+  const bool gif_;
+  orvex_render::GifAnimation animation_;
+  std::vector<std::string> files_;
+};
+
+// Draws the frames and writes them to the output.
 // What the caption callback writes, and with which font.
 struct Caption {
   std::string text;
@@ -202,8 +263,9 @@ int RenderToFile(const RenderOptions& options) {
                                 " is larger than the offscreen limit of " + orvex_render::LimitText(limit) +
                                 " (see --help)");
   }
-  const std::string problem = orvex_render::OutputProblem(options.output);
-  if (!problem.empty()) return Fail(kExitFailure, "cannot write " + options.output + ": " + problem);
+  FrameOutput output(options);
+  const std::string problem = orvex_render::OutputProblem(output.FirstFile());
+  if (!problem.empty()) return Fail(kExitFailure, "cannot write " + output.FirstFile() + ": " + problem);
   std::string error;
   OffscreenRenderer renderer;
   if (!renderer.Open(options.width, options.height, &error)) return Fail(kExitFailure, error);
@@ -231,19 +293,38 @@ int RenderToFile(const RenderOptions& options) {
                                  orvex_render::ViewFor(options.view, zUp, fitClipPlanes));
   }
   if (engine->world != nullptr) engine->world->diagnosticFlags = options.overlay;
-  ztRender(engine, kRenderFlags);
-  glFinish();
-  const orvex_render::SceneFigures figures = orvex_render::FiguresOf(engine->world);
-  const std::vector<orvex_render::NamedTexture> textures = orvex_tools::SceneTextures(options.sceneFile, engine);
-  orvex_tools::WarnAboutScene(SceneName(options), figures.faces, textures, Warn);
-  ztImageD* image = orvex_tools::ReadFrame(options.width, options.height);
-  if (image == nullptr) return Fail(kExitFailure, "cannot create an image for the frame");
-  const int saved = ztSaveImageFile(options.output.c_str(), image, nullptr);
-  ztDelete(ZT_TYPE_IMAGE, image);
-  if (saved != ZT_OK) return Fail(kExitFailure, SaveFailure(options));
-  std::error_code ec;
-  const std::filesystem::path written = std::filesystem::absolute(options.output, ec);
-  std::printf("%s\n", ec ? options.output.c_str() : written.c_str());
+  ztCameraD* camera = engine->world != nullptr ? engine->world->cameras.active : nullptr;
+  const float step = 1.0f / options.fps;
+  // The clock at the last frame, summed as the time lines will sum it, so that the turn ends
+  // on its last key frame exactly.
+  float lastTime = 0.0f;
+  for (int frame = 1; frame < options.frames; ++frame) lastTime += step;
+  orvex_render::OrbitKeys orbitKeys;
+  if (!orvex_render::AddOrbit(camera, options.orbit, lastTime, &orbitKeys, &error)) {
+    return Fail(kExitFailure, error);
+  }
+  orvex_render::SceneFigures figures;
+  std::vector<orvex_render::NamedTexture> textures;
+  for (int frame = 0; frame < options.frames; ++frame) {
+    if (frame > 0) {
+      ztAnimate(engine, step);
+      if (camera != nullptr) ztCameraV2R(camera);  // the eye the time lines moved is the one drawn from
+    }
+    ztRender(engine, kRenderFlags);
+    glFinish();
+    if (frame == 0) {
+      figures = orvex_render::FiguresOf(engine->world);
+      textures = orvex_tools::SceneTextures(options.sceneFile, engine);
+      orvex_tools::WarnAboutScene(SceneName(options), figures.faces, textures, Warn);
+    }
+    if (!output.Add(frame, &error)) return Fail(kExitFailure, error);
+  }
+  if (!output.Finish(&error)) return Fail(kExitFailure, error);
+  for (const std::string& file : output.files()) {
+    std::error_code ec;
+    const std::filesystem::path written = std::filesystem::absolute(file, ec);
+    std::printf("%s\n", ec ? file.c_str() : written.c_str());
+  }
   if (options.stats) PrintStats(figures, textures);
   return 0;
 }

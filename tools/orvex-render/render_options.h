@@ -3,7 +3,9 @@
 // check the parser directly.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -21,6 +23,10 @@ inline constexpr int kMaxSide = 16384;                     // largest width or h
                                                            // the offscreen surface sets the real limit
 inline constexpr int kDefaultGrid = 5;                     // default scene: (2 * 5 + 1)^3 = 1331 boxes
 inline constexpr int kMaxGrid = 20;                        // (2 * 20 + 1)^3 = 68921 boxes at most
+inline constexpr int kMaxFrames = 10000;                   // most frames --frames renders
+inline constexpr float kDefaultFps = 24.0f;                // frames per second without --fps
+inline constexpr float kMaxFps = 1000.0f;                  // largest --fps
+inline constexpr float kMaxOrbit = 36000.0f;               // largest --orbit turn in degrees either way
 
 // Where the camera looks at the scene from, named after the usual modelling views.
 enum class ViewKind {
@@ -54,6 +60,11 @@ struct RenderOptions {
   bool stats = false;                    // --stats: print the figures of what was drawn
   unsigned overlay = 0;                  // --overlay: the world's diagnostic flags (ZT_DIAG_...)
   std::string caption;                   // --caption: text written over the scene; empty: none
+  int frames = 1;                        // --frames: frames rendered, ztAnimate stepped between them
+  bool framesGiven = false;              // --frames was on the command line: an animation is written
+  float fps = kDefaultFps;               // --fps: frames per second of the animation
+  bool fpsGiven = false;                 // --fps was on the command line
+  float orbit = 0.0f;                    // --orbit: degrees the camera turns round the scene over the frames
   bool help = false;                     // --help: print the help text and stop
 };
 
@@ -117,12 +128,15 @@ struct WritableFormat {
   const char* extensions[4];
 };
 
-// Every format the library's image code writes; a name without an extension gets PNG.
+// Every format written: the library's image code's, and GIF, which the tool writes itself
+// (one frame, or every frame of --frames as one animation); a name without an extension gets
+// PNG.
 inline constexpr WritableFormat kWritableFormats[] = {
     {"PNG", {"png"}},
     {"JPEG", {"jpg", "jpeg", "jpe", "jfif"}},
     {"BMP", {"bmp", "dib"}},
     {"TGA", {"tga", "targa"}},
+    {"GIF", {"gif"}},
 };
 
 // The writable formats as one line: "PNG (.png), JPEG (.jpg/.jpeg/.jpe/.jfif), ...".
@@ -163,6 +177,27 @@ inline bool OutputFormatWritable(std::string_view path) {
   return false;
 }
 
+// True when the output is a GIF file: the tool writes it itself (all frames in one file).
+inline bool IsGifOutput(std::string_view path) {
+  bool hasExtension = false;
+  const std::string extension(ExtensionOf(path, &hasExtension));
+  return hasExtension && strcasecmp(extension.c_str(), "gif") == 0;
+}
+
+// The file of frame `index` (0-based) of `count` frames written one file each: the frame number
+// from 1, in at least four digits, before the output's extension ("spin.png" gives
+// "spin-0001.png").
+inline std::string FrameFileName(const std::string& output, int index, int count) {
+  const int digits = std::max<int>(4, static_cast<int>(std::to_string(count).size()));
+  std::string number = std::to_string(index + 1);
+  number.insert(0, static_cast<size_t>(digits) - std::min(number.size(), static_cast<size_t>(digits)), '0');
+  bool hasExtension = false;
+  const std::string_view extension = ExtensionOf(output, &hasExtension);
+  if (!hasExtension) return output + "-" + number;
+  const size_t point = output.size() - extension.size() - 1;
+  return output.substr(0, point) + "-" + number + output.substr(point);
+}
+
 // The side limit as the help text and the messages state it.
 inline std::string LimitText(const OffscreenLimit& limit) {
   if (limit.width <= 0 || limit.height <= 0) return "what EGL can make here (it does not say its limit)";
@@ -179,10 +214,11 @@ inline bool SizeFits(int width, int height, const OffscreenLimit& limit) {
 inline std::string HelpText(const OffscreenLimit& limit) {
   return std::string("usage: orvex-render [SCENE.3ds] [--output PATH] [--size WxH] [--view VIEW] [--y-up]\n"
          "                    [--path PATH] [--grid N] [--scene-camera] [--overlay LIST]\n"
-         "                    [--caption TEXT] [--as-stored] [--stats] [--help]\n"
+         "                    [--caption TEXT] [--frames N] [--fps F] [--orbit DEG] [--as-stored]\n"
+         "                    [--stats] [--help]\n"
          "\n"
          "Renders one frame of a scene offscreen, with no display needed, and writes it as an\n"
-         "image file. The scene is the 3DS file SCENE.3ds when one is given (its textures are looked\n"
+         "image file, or an animation of several frames. The scene is the 3DS file SCENE.3ds when one is given (its textures are looked\n"
          "up as stored, then in the file's folder), else the default 3D scene (a lit cube grid\n"
          "of boxes in two materials). A scene file's models are placed as its keyframer places\n"
          "them at frame 0 (hierarchy, pivots, positions, rotations, scales). The camera is moved\n"
@@ -217,19 +253,35 @@ inline std::string HelpText(const OffscreenLimit& limit) {
          "  --caption TEXT text written centred along the bottom of the picture with the\n"
          "                 library's own font, in a 2D view over the scene (one Latin-1\n"
          "                 character per byte)\n"
+         "  --frames N     render N frames (1 to " + std::to_string(kMaxFrames) + "), the animation advanced by\n"
+         "                 1/F seconds (ztAnimate) between them, the first at time 0: written as\n"
+         "                 numbered files (--output spin.png gives spin-0001.png, spin-0002.png,\n"
+         "                 ...), or as one animated GIF when the output ends in .gif\n"
+         "  --fps F        frames per second of --frames (default 24, above 0 up to 1000); a GIF\n"
+         "                 keeps its frames in hundredths of a second\n"
+         "  --orbit DEG    with --frames: the camera turns DEG degrees round the scene's up axis\n"
+         "                 over the frames, played by a time line (negative: the other way)\n"
          "  --as-stored    scene file only: keep the models in the coordinates the file stores\n"
          "                 them in, without the keyframer's placement\n"
          "  --stats        after the path, print what the scene holds and what was drawn: models,\n"
          "                 faces, and the textures it names, found and not found\n"
          "  --help         print this text and exit\n"
          "\n"
-         "Prints the path of the image it wrote; on an error it prints one line on stderr and\n"
+         "Prints the path of the image it wrote (each file's, for numbered frames); on an error it prints one line on stderr and\n"
          "exits with a non-zero status. Warnings (a scene without faces, a texture that was not\n"
          "found) go to stderr, one line each, and the image is still written.\n";
 }
 
 // Reads a whole decimal integer; false for anything else (sign allowed, no spaces).
 inline bool ParseInt(std::string_view text, int* value) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, *value);
+  return ec == std::errc() && ptr == end;
+}
+
+// Reads a whole decimal number, such as 12, -0.5 or 2.5e1; false for anything else.
+inline bool ParseFloat(std::string_view text, float* value) {
   if (text.empty()) return false;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, *value);
@@ -333,7 +385,7 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
       continue;
     }
     if (arg != "--output" && arg != "-o" && arg != "--size" && arg != "--grid" && arg != "--view" && arg != "--overlay" &&
-        arg != "--caption" && arg != "--path") {
+        arg != "--caption" && arg != "--path" && arg != "--frames" && arg != "--fps" && arg != "--orbit") {
       *error = "unknown option " + std::string(arg);
       return false;
     }
@@ -377,6 +429,26 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
         return false;
       }
       options->pathGiven = true;
+    } else if (arg == "--frames") {
+      if (!ParseInt(value, &options->frames) || options->frames < 1 || options->frames > kMaxFrames) {
+        *error = "bad frame count " + std::string(value) + ": expected a whole number from 1 to " +
+                 std::to_string(kMaxFrames);
+        return false;
+      }
+      options->framesGiven = true;
+    } else if (arg == "--fps") {
+      if (!ParseFloat(value, &options->fps) || !(options->fps > 0.0f) || options->fps > kMaxFps) {
+        *error = "bad frame rate " + std::string(value) + ": expected frames per second above 0, up to " +
+                 std::to_string(static_cast<int>(kMaxFps));
+        return false;
+      }
+      options->fpsGiven = true;
+    } else if (arg == "--orbit") {
+      if (!ParseFloat(value, &options->orbit) || !(std::fabs(options->orbit) <= kMaxOrbit)) {
+        *error = "bad orbit " + std::string(value) + ": expected degrees from -" +
+                 std::to_string(static_cast<int>(kMaxOrbit)) + " to " + std::to_string(static_cast<int>(kMaxOrbit));
+        return false;
+      }
     } else if (arg == "--view") {
       if (!ParseView(value, &options->view)) {
         *error = "bad view " + std::string(value) + ": expected iso, front, side or top";
@@ -395,6 +467,10 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
   }
   if (options->gridGiven && !options->sceneFile.empty()) {
     *error = "--grid applies to the default scene only, not to " + options->sceneFile;
+    return false;
+  }
+  if ((options->fpsGiven || options->orbit != 0.0f) && !options->framesGiven) {
+    *error = std::string(options->fpsGiven ? "--fps" : "--orbit") + " applies to animations: give --frames N too";
     return false;
   }
   if (options->pathGiven && options->sceneFile.empty()) {
