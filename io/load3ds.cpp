@@ -136,6 +136,7 @@ ZT_API int ztLoadSXt(ztStreamD* stream, void* parent, int scrambled, unsigned fl
   l.flags = flags & (ZT_LOAD3DS_POSE | ZT_LOAD3DS_TRACKS);
   const int result = load3ds::MainLoop(&l);
   if (result == ZT_OK && l.flags != 0) load3ds::ApplyPose(&l);
+  if (result == ZT_OK && (l.flags & ZT_LOAD3DS_TRACKS) != 0) load3ds::AddTrackTimeLines(&l);
   load3ds::ReleaseKeyframer(&l);
   load3ds::ReleasePlacements(&l);
   load3ds::ReleaseTextureFiles(&l);

@@ -284,6 +284,10 @@ void ReleasePlacements(Loader* l);
 // (mesh matrix and pivot undone).
 void ApplyPose(Loader* l);
 
+// With ZT_LOAD3DS_TRACKS, after the pose: an animation record per placed node whose tracks
+// move, with looping time lines on its transform (load3ds_tracks.cpp).
+void AddTrackTimeLines(Loader* l);
+
 // A rotation as a unit quaternion.
 struct Quaternion {
   double x, y, z, w;

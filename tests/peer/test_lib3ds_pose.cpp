@@ -2,7 +2,9 @@
 // into this test only): for every sample scene, each object node's matrix (its transforms up
 // to the load's parent) equals lib3ds' node matrix after lib3ds_file_eval at frame 0, and each
 // placed vertex equals lib3ds' node matrix times T(-pivot) times the inverse mesh matrix times
-// the stored vertex, as lib3ds' own renderers place them.
+// the stored vertex, as lib3ds' own renderers place them. With the tracks as time lines,
+// ztAnimate stepped a frame at a time moves every object node to lib3ds' node matrix at the
+// key frames of the samples' tracks and of a scene with turns about three axes.
 #include "io/pose_support.h"
 #include "io/test_load3ds_fixture.h"
 
@@ -107,6 +109,68 @@ TEST_P(Lib3dsPose, ObjectMatricesAndVerticesMatchLib3dsAtFrameZero) {
   lib3ds_file_free(peer);
   RecordProperty("meshes_compared", compared);
 }
+
+// An animated scene (a file, a frame, and the frames to compare at) against lib3ds' frames.
+struct Animated {
+  const char* file;                 // sample name, or "" for the written scene
+  std::vector<int> frames;          // frames where ztAnimate must reach lib3ds' matrices
+};
+
+class Lib3dsTracks : public LoadTest, public testing::WithParamInterface<Animated> {};
+
+// Turns of a quarter about x, y and z at frames 0, 10 and 20, with a position track.
+std::vector<uint8_t> TurningScene() {
+  const float q = 1.5707964f;
+  const std::vector<Chunk> keyframer = {
+      Chunk(kSegment).U32(0).U32(30),
+      KeyframerNode(kObjectNode, 0, "Box", kNoParent,
+                    {Track(kPositionTrack, {{0, {0, 0, 0}}, {10, {10, 0, 0}}, {20, {10, 20, 0}}, {30, {0, 0, 0}}}),
+                     Track(kRotationTrack, {{0, {q, 1, 0, 0}}, {10, {q, 0, 1, 0}}, {20, {q, 0, 0, 1}}})}),
+  };
+  return AnimatedScene({MeshObject("Box", kSquare, kSquareFaces)}, keyframer);
+}
+
+TEST_P(Lib3dsTracks, AnimateReachesLib3dsAtTheKeyFrames) {
+  const Animated& a = GetParam();
+  std::string path;
+  if (a.file[0] == '\0') {
+    path = WriteBytes("turning.3ds", TurningScene());
+  } else {
+    const std::string folder = SampleFolder();
+    if (folder.empty()) GTEST_SKIP() << "sample folder not found (set ORVEX_SAMPLES): real 3DS files not compared";
+    path = folder + "/" + a.file;
+  }
+  Lib3dsFile* peer = lib3ds_file_load(path.c_str());
+  ASSERT_NE(peer, nullptr) << path;
+  ztDefaultSceneResD made;
+  ASSERT_EQ(ztCreateEmptyWorld(engine_, 0, &made), ZT_OK);
+  ASSERT_EQ(ztLinkNodes(made.scene, parent_), ZT_OK);
+  ztStreamD* stream = ztStreamOpenFile(ZT_STREAM_READ, path.c_str());
+  ASSERT_NE(stream, nullptr);
+  ASSERT_EQ(ztLoadSXt(stream, parent_, 0, ZT_LOAD3DS_POSE | ZT_LOAD3DS_TRACKS), ZT_OK);
+  ztStreamClose(stream);
+  std::vector<Lib3dsNode*> nodes;
+  CollectObjectNodes(peer->nodes, &nodes);
+  int frame = 0;
+  for (int target : a.frames) {
+    for (; frame < target; ++frame) ztAnimate(engine_, static_cast<float>(1.0 / ZT_3DS_FRAMES_PER_SECOND));
+    lib3ds_file_eval(peer, static_cast<float>(frame));
+    for (Lib3dsNode* node : nodes) {
+      const std::string name = node->data.object.instance[0] != '\0' ? node->data.object.instance : node->name;
+      SCOPED_TRACE(testing::Message() << name << " at frame " << frame);
+      const ztObjectNodeD* object = FindObject(parent_, name);
+      ASSERT_NE(object, nullptr);
+      // Frames are summed in floats: the clock lies within a small share of a frame.
+      EXPECT_LT(MatrixDifference(ObjectMatrix(object, parent_), FromLib3ds(node->matrix), 100.0), 2e-3);
+    }
+  }
+  lib3ds_file_free(peer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Lib3dsTracks,
+                         testing::Values(Animated{"", {10, 20}},
+                                         Animated{"RotatingCube.3DS", {1, 2, 10, 45, 100, 150, 181, 250}},
+                                         Animated{"CameraRollAnimWithChildObject.3ds", {1, 5, 50, 118, 200}}));
 
 INSTANTIATE_TEST_SUITE_P(Samples, Lib3dsPose,
                          testing::Values("RotatingCube.3DS", "CameraRollAnimWithChildObject.3ds", "CameraRollAnim.3ds",

@@ -26,8 +26,9 @@ inline constexpr int kUnscrambled = 0;               // scene files are plain 3D
 // model is seen from, the light falls on that side.
 inline constexpr uint8_t kSceneFileWorldFlags = ZT_EMPTY_WORLD_FIRST_LIGHT_EYE | ZT_EMPTY_WORLD_SECOND_LIGHT_EYE;
 // A scene file's models are placed as its keyframer places them at frame 0, as other readers
-// show them; 0 keeps the coordinates the file stores.
-inline constexpr unsigned kSceneFileLoadFlags = ZT_LOAD3DS_POSE;
+// show them, and its tracks play when the tools step ztAnimate; 0 keeps the coordinates the
+// file stores.
+inline constexpr unsigned kSceneFileLoadFlags = ZT_LOAD3DS_POSE | ZT_LOAD3DS_TRACKS;
 
 // Makes a rendering context on a width x height window and an engine instance drawing into
 // it; false with a reason. The caller owns what was made, also after a failure.
