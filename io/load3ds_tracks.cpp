@@ -7,7 +7,8 @@
 // Times. Key frames are in seconds, at ZT_3DS_FRAMES_PER_SECOND frames a second. Every track
 // is made to span the whole animation, from 0 to its last frame (the end of the keyframer's
 // segment, or the latest key of any track when that is later): a track starting later holds
-// its first value from 0, one ending earlier holds its last value to the end, so that looping
+// its first value from 0, one ending earlier holds its last value to the end (two key frames
+// of that value on each side of a hold keep Catmull-Rom from overshooting it), so that looping
 // time lines wrap together and the scene repeats as a whole.
 //
 // Values. Positions and scales are played through Catmull-Rom over four key frames or more
@@ -67,26 +68,39 @@ void AppendKey(ListBuild* b, double seconds, const float value[3]) {
 // Seconds of a frame.
 double Seconds(double frame) { return frame / ZT_3DS_FRAMES_PER_SECOND; }
 
-// Starts a list: a key frame at 0 holding the first value when the track starts later.
+// Starts a list: when the track starts later, key frames at 0 and at its first key holding
+// the first value (with the first key that follows, the hold has a key frame on both sides
+// of it, so that Catmull-Rom keeps it flat).
 ListBuild StartList(uint32_t firstFrame, const float first[3]) {
   ListBuild b = {static_cast<ztKeyFrameListD*>(ztNew(ZT_TYPE_KEY_FRAME_LIST)), true};
   b.whole = b.list != nullptr;
-  if (firstFrame > 0) AppendKey(&b, 0.0, first);
+  if (firstFrame > 0) {
+    AppendKey(&b, 0.0, first);
+    AppendKey(&b, Seconds(firstFrame), first);
+  }
   return b;
 }
 
-// Ends a list: a key frame at the end holding the last value when the track ends earlier.
+// Ends a list: when the track ends earlier, key frames at its last key and at the end holding
+// the last value (a flat hold, as at the start).
 void EndList(ListBuild* b, uint32_t lastFrame, uint32_t endFrame, const float last[3]) {
-  if (lastFrame < endFrame) AppendKey(b, Seconds(endFrame), last);
+  if (lastFrame >= endFrame) return;
+  AppendKey(b, Seconds(lastFrame), last);
+  AppendKey(b, Seconds(endFrame), last);
 }
+
+// How a list is played: rotations linearly, positions and scales through Catmull-Rom when
+// the list has the key frames for it.
+enum class Curve { kLinear, kSmooth };
 
 // Plays a finished list into target with a looping time line of the record; a list that is
 // not whole, or a time line that cannot be made, is freed and nothing is added.
-void AddTimeLine(ztAnimationD* animation, float* target, ListBuild* b) {
+void AddTimeLine(ztAnimationD* animation, float* target, ListBuild* b, Curve curve) {
   ztTimeLineD* line = nullptr;
   if (b->whole) {
-    const int interpolation = b->list->count >= kMinCatmullRomKeys ? ZT_INTERPOLATE_CATMULL_ROM : ZT_INTERPOLATE_LINEAR;
-    line = ztCreateTimeLine(target, ZT_TYPE_VECTOR3_A, interpolation, ZT_PLAY_FORWARD_LOOP);
+    const bool smooth = curve == Curve::kSmooth && b->list->count >= kMinCatmullRomKeys;
+    line = ztCreateTimeLine(target, ZT_TYPE_VECTOR3_A, smooth ? ZT_INTERPOLATE_CATMULL_ROM : ZT_INTERPOLATE_LINEAR,
+                            ZT_PLAY_FORWARD_LOOP);
   }
   if (line == nullptr) {
     ztDelete(ZT_TYPE_KEY_FRAME_LIST, b->list);
@@ -101,7 +115,7 @@ void AddVectorTrack(ztAnimationD* animation, float* target, const Track& t, uint
   ListBuild b = StartList(t.keys[0].frame, t.keys[0].value);
   for (int i = 0; i < t.count; ++i) AppendKey(&b, Seconds(t.keys[i].frame), t.keys[i].value);
   EndList(&b, t.keys[t.count - 1].frame, endFrame, t.keys[t.count - 1].value);
-  AddTimeLine(animation, target, &b);
+  AddTimeLine(animation, target, &b, Curve::kSmooth);
 }
 
 // The angle equal to a modulo 360 degrees that is nearest to near.
@@ -165,7 +179,7 @@ void AddRotationTrack(ztAnimationD* animation, float* target, const Track& t, ui
     q = Compose(KeyRotation(k.value), q);
   }
   EndList(&b, t.keys[t.count - 1].frame, endFrame, angles);
-  AddTimeLine(animation, target, &b);
+  AddTimeLine(animation, target, &b, Curve::kLinear);
 }
 
 // The animation's last frame: the segment's end, or the latest key of any track.

@@ -1,8 +1,9 @@
 // The keyframer section of 3DS files: ztLoadS and ztLoadSXt without flags build exactly what
 // they built before, whatever the section holds; with ZT_LOAD3DS_POSE a hierarchy of dummies,
-// instances, pivots, mesh matrices and camera parents is placed as frame 0 says; damaged
+// instances, pivots, mesh matrices and camera parents is placed as frame 0 says; with
+// ZT_LOAD3DS_TRACKS ztAnimate moves the nodes along their tracks and repeats the whole; damaged
 // sections (key counts, frame order, lengths, ids, cycles) are refused part by part; and a
-// failed allocation anywhere in the pose leaves a sound scene and no leak.
+// failed allocation anywhere in the pose or the time lines leaves a sound scene and no leak.
 #include "pose_support.h"
 #include "test_load3ds_fixture.h"
 
@@ -31,21 +32,24 @@ Chunk PlacedSquare(const std::string& name, float x) {
   return MeshObjectOf(name, {Vertices(SquareAt(x)), MovedMeshMatrix(x, 0, 0), Faces(kSquareFaces)});
 }
 
-// A rig: a dummy "Rig" at (10, 0, 0) turned by a stored quarter turn about z and scaled by 2,
-// holding "Arm" (pivot (1, 0, 0), at (0, 3, 0)); a second instance "Arm2" of the arm mesh at
-// (0, 0, 7); "Box" under the camera node "Cam" at (1, 2, 3); and "Loose" without a node.
+// A rig over frames 0 to 100: a dummy "Rig" at (10, 0, 0) turned by a stored quarter turn about
+// z, and by another one at frame 50, and scaled by 2, holding "Arm" (pivot (1, 0, 0), at
+// (0, 3, 0), moving to (0, 6, 0) at frame 100); a second instance "Arm2" of the arm mesh at
+// (0, 0, 7); "Box" under the camera node "Cam", at (1, 2, 3) from frame 20 and at (1, 2, 9)
+// at frame 60; and "Loose" without a node.
 std::vector<uint8_t> RigScene() {
   const std::vector<Chunk> editor = {PlacedSquare("Arm", 5), PlacedSquare("Box", 0), PlacedSquare("Loose", 20)};
   const std::vector<Chunk> keyframer = {
       Chunk(kSegment).U32(0).U32(100),
       KeyframerNode(kObjectNode, 0, "$$$DUMMY", kNoParent,
                     {Chunk(kInstanceName).Name("Rig"), Track(kPositionTrack, {{0, {10, 0, 0}}}),
-                     Track(kRotationTrack, {{0, {kQuarterTurn, 0, 0, 1}}}), Track(kScaleTrack, {{0, {2, 2, 2}}})}),
+                     Track(kRotationTrack, {{0, {kQuarterTurn, 0, 0, 1}}, {50, {kQuarterTurn, 0, 0, 1}}}),
+                     Track(kScaleTrack, {{0, {2, 2, 2}}})}),
       KeyframerNode(kObjectNode, 1, "Arm", 0,
-                    {Chunk(kPivot).F32(1).F32(0).F32(0), Track(kPositionTrack, {{0, {0, 3, 0}}})}),
+                    {Chunk(kPivot).F32(1).F32(0).F32(0), Track(kPositionTrack, {{0, {0, 3, 0}}, {100, {0, 6, 0}}})}),
       KeyframerNode(kObjectNode, 2, "Arm", kNoParent,
                     {Chunk(kInstanceName).Name("Arm2"), Track(kPositionTrack, {{0, {0, 0, 7}}})}),
-      KeyframerNode(kCameraNode, 3, "Cam", kNoParent, {Track(kPositionTrack, {{0, {1, 2, 3}}})}),
+      KeyframerNode(kCameraNode, 3, "Cam", kNoParent, {Track(kPositionTrack, {{20, {1, 2, 3}}, {60, {1, 2, 9}}})}),
       KeyframerNode(kObjectNode, 4, "Box", 3),
   };
   return AnimatedScene(editor, keyframer);
@@ -197,6 +201,78 @@ TEST_F(KeyframerTest, NonCommutingRotationsAndScalesComposeInFileOrder) {
   ExpectNear(PlacedVertices(box->models.first, parent_)[2], {0, 1, -2});
 }
 
+// ---- Time lines ---------------------------------------------------------------------------
+
+// A transform's nine floats.
+std::vector<float> Floats(const ztTransformD* t) {
+  return {t->translation.x, t->translation.y, t->translation.z, t->rotation.x, t->rotation.y,
+          t->rotation.z, t->scale.x, t->scale.y, t->scale.z};
+}
+
+// Where the rig's moving nodes stand at a frame.
+struct RigFrame {
+  int frame;
+  float rigTurn;        // the rig's angle about z
+  float armY;           // the arm's y
+  float camZ;           // the camera node's z
+};
+
+TEST_F(KeyframerTest, AnimateMovesTheNodesToTheTrackValues) {
+  ztDefaultSceneResD made;
+  ASSERT_EQ(ztCreateEmptyWorld(engine_, 0, &made), ZT_OK);
+  ASSERT_EQ(ztLinkNodes(made.scene, parent_), ZT_OK);
+  ASSERT_EQ(LoadWith(RigScene(), ZT_LOAD3DS_POSE | ZT_LOAD3DS_TRACKS), ZT_OK);
+  const ztObjectNodeD* rig = FindObject(parent_, "Rig");
+  const ztObjectNodeD* arm = FindObject(parent_, "Arm");
+  const ztObjectNodeD* arm2 = FindObject(parent_, "Arm2");
+  const ztObjectNodeD* cam = FindObject(parent_, "Cam");
+  ASSERT_TRUE(rig && arm && arm2 && cam);
+  EXPECT_NE(rig->animation, nullptr);
+  EXPECT_EQ(arm2->animation, nullptr) << "a node whose tracks hold one key each does not move";
+  const std::vector<float> still = Floats(arm2->body.transform);
+  // The rig's second quarter turn is played along the turn; the camera holds its first
+  // position before its first key and its last after it, without overshooting; at 110
+  // everything has wrapped to frame 10.
+  const RigFrame frames[] = {
+      {0, -90, 3, 3}, {10, -108, 3.3f, 3}, {20, -126, 3.6f, 3}, {25, -135, 3.75f, 3.50390625f},
+      {50, -180, 4.5f, 7.78125f}, {60, -180, 4.8f, 9}, {80, -180, 5.4f, 9}, {110, -108, 3.3f, 3},
+  };
+  int frame = 0;
+  for (const RigFrame& f : frames) {
+    SCOPED_TRACE(testing::Message() << "frame " << f.frame);
+    for (; frame < f.frame; ++frame) ztAnimate(engine_, static_cast<float>(1.0 / ZT_3DS_FRAMES_PER_SECOND));
+    EXPECT_NEAR(rig->body.transform->rotation.z, f.rigTurn, 1e-2);
+    EXPECT_NEAR(arm->body.transform->translation.y, f.armY, 1e-3);
+    EXPECT_NEAR(cam->body.transform->translation.z, f.camZ, 1e-3);
+    EXPECT_FLOAT_EQ(rig->body.transform->scale.x, 2.0f);
+    EXPECT_EQ(Floats(arm2->body.transform), still);
+  }
+}
+
+TEST_F(KeyframerTest, AKeyOfAWholeTurnTurnsAllTheWayAndHugeTurnsAreBounded) {
+  ztDefaultSceneResD made;
+  ASSERT_EQ(ztCreateEmptyWorld(engine_, 0, &made), ZT_OK);
+  ASSERT_EQ(ztLinkNodes(made.scene, parent_), ZT_OK);
+  const std::vector<Chunk> keyframer = {
+      KeyframerNode(kObjectNode, 0, "Box", kNoParent, {Track(kRotationTrack, {{0, {0, 0, 0, 1}}, {30, {2 * kHalfTurn, 0, 0, 1}}})}),
+      KeyframerNode(kObjectNode, 1, "$$$DUMMY", kNoParent,
+                    {Chunk(kInstanceName).Name("Wild"),
+                     Track(kRotationTrack, {{0, {0, 0, 0, 1}}, {1, {1e9f, 1, 1, 0}}, {2, {1e9f, 0, 1, 1}}, {3, {1e30f, 1, 0, 0}}})}),
+  };
+  ASSERT_EQ(LoadWith(AnimatedScene({PlacedSquare("Box", 0)}, keyframer), ZT_LOAD3DS_POSE | ZT_LOAD3DS_TRACKS), ZT_OK);
+  const ztObjectNodeD* box = FindObject(parent_, "Box");
+  const ztObjectNodeD* wild = FindObject(parent_, "Wild");
+  ASSERT_TRUE(box && box->animation && wild && wild->animation);
+  for (int frame = 0; frame < 15; ++frame) ztAnimate(engine_, static_cast<float>(1.0 / ZT_3DS_FRAMES_PER_SECOND));
+  EXPECT_NEAR(box->body.transform->rotation.z, -180.0f, 1e-2) << "half way through a whole turn";
+  const ztTimeLineD* line = wild->animation->timeLines.first;
+  ASSERT_NE(line, nullptr);
+  EXPECT_LE(line->keyFrames->count, (1 << 16) + 8) << "extra key frames along turns are bounded";
+  for (float a : {wild->body.transform->rotation.x, wild->body.transform->rotation.y, wild->body.transform->rotation.z}) {
+    EXPECT_TRUE(std::isfinite(a));
+  }
+}
+
 // ---- Damaged sections ---------------------------------------------------------------------
 
 // A damaged keyframer section over the mesh "Box", what the pose must make of it: the number
@@ -308,7 +384,7 @@ TEST_F(KeyframerTest, ALongParentChainIsBuiltWithoutRecursion) {
 TEST_F(KeyframerTest, EveryFailedAllocationLeavesASoundSceneAndNoLeak) {
   const std::vector<uint8_t> bytes = RigScene();
   const long before = orvex::TotalAllocationCount();
-  ASSERT_EQ(LoadUnder(NewParent(), bytes, ZT_LOAD3DS_POSE), ZT_OK);
+  ASSERT_EQ(LoadUnder(NewParent(), bytes, ZT_LOAD3DS_POSE | ZT_LOAD3DS_TRACKS), ZT_OK);
   const long allocations = orvex::TotalAllocationCount() - before;
   ASSERT_GT(allocations, 20);
   for (long k = 1; k <= allocations; ++k) {
@@ -317,7 +393,7 @@ TEST_F(KeyframerTest, EveryFailedAllocationLeavesASoundSceneAndNoLeak) {
     ztStreamD* s = ztStreamOpenMemory(ZT_STREAM_READ, const_cast<uint8_t*>(bytes.data()), static_cast<int64_t>(bytes.size()));
     ASSERT_TRUE(parent != nullptr && s != nullptr);
     orvex::FailAllocationAfter(k);
-    EXPECT_EQ(ztLoadSXt(s, parent, 0, ZT_LOAD3DS_POSE), ZT_OK);
+    EXPECT_EQ(ztLoadSXt(s, parent, 0, ZT_LOAD3DS_POSE | ZT_LOAD3DS_TRACKS), ZT_OK);
     orvex::FailAllocationAfter(0);
     ztStreamClose(s);
     EXPECT_LE(CountObjects(parent), 5);
