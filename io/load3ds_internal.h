@@ -162,6 +162,7 @@ struct Loader {
   orvex::NameMap placementsByName;  // object name to the index of its first placement
   Keyframer keyframer;        // the keyframer section, when the pose is asked for
   ztObjectNodeD** placedObjects;  // per keyframer node, the object node made for it, or null
+  long long copyBudget;       // bytes the copies of instanced meshes may still take
 };
 
 // What the material loop builds: the latest material and its first pass.

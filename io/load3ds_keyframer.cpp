@@ -7,7 +7,7 @@
 // read into one block (no more than the chunk and the stream hold), and every sub-chunk must
 // lie inside its parent. What the reader refuses, and what is left of it:
 // - a sub-chunk whose length is below 6 or reaches past its parent ends the parent's walk;
-// - a node whose id repeats an earlier node's is left out;
+// - a node without a whole header (0xB010), or whose id repeats an earlier node's, is left out;
 // - a track whose key count promises more keys than its chunk holds, or whose keys run past
 //   it (spline parameters included) or go back in frame order, is left out whole (the node
 //   keeps its defaults for that track);
@@ -163,10 +163,12 @@ void ReleaseNode(KeyframerNode* n) {
   orvex::FreeAndClear(n->scale.keys);
 }
 
-// Reads a node chunk's sub-chunks into n (already set to its defaults).
-void ReadNode(Span s, KeyframerNode* n) {
+// Reads a node chunk's sub-chunks into n (already set to its defaults); false when it has no
+// whole header (0xB010), which names what it places.
+bool ReadNode(Span s, KeyframerNode* n) {
   uint16_t id = 0;
   Span c{};
+  bool named = false;
   while (NextChunk(&s, &id, &c)) {
     switch (id) {
       case kNodeId: {
@@ -182,6 +184,7 @@ void ReadNode(Span s, KeyframerNode* n) {
           break;
         }
         n->parentId = parent == kStoredNoParent ? kNoNode : parent;
+        named = true;
         break;
       }
       case kInstanceName: c.Name(n->instance); break;
@@ -196,6 +199,7 @@ void ReadNode(Span s, KeyframerNode* n) {
       default: break;
     }
   }
+  return named;
 }
 
 // Makes room for one more node; false when the block cannot grow.
@@ -272,8 +276,8 @@ void ReadSection(Span s, Keyframer* k, int* byId) {
     n->id = place++;  // files without node ids count their nodes in order
     n->parentId = kNoNode;
     n->parent = kNoNode;
-    ReadNode(c, n);
-    if (byId[n->id] != kNoNode) {  // an id taken by an earlier node
+    const bool named = ReadNode(c, n);
+    if (!named || byId[n->id] != kNoNode) {  // no header, or an id taken by an earlier node
       ReleaseNode(n);
       continue;
     }
@@ -289,12 +293,13 @@ void ReadSection(Span s, Keyframer* k, int* byId) {
 void ReadKeyframer(Loader* l) {
   const int64_t start = ChunkStart(l);
   const int64_t here = ztStreamGetPosition(l->stream);
-  if (start < 0 || here < 0 || l->header.length <= kHeaderBytes) {
+  // Without the stream's size a stored length alone could claim gigabytes: nothing is read.
+  if (start < 0 || here < 0 || l->streamSize < 0 || l->header.length <= kHeaderBytes) {
     SkipChunk(l);
     return;
   }
   int64_t bytes = static_cast<int64_t>(l->header.length) - static_cast<int64_t>(kHeaderBytes);
-  if (l->streamSize >= 0 && bytes > l->streamSize - here) bytes = l->streamSize - here;
+  if (bytes > l->streamSize - here) bytes = l->streamSize - here;
   if (bytes <= 0 || bytes > INT32_MAX) {
     SkipChunk(l);
     return;

@@ -13,7 +13,8 @@
 //
 // What is left as loaded: a mesh whose object has no keyframer node keeps its stored world
 // coordinates under the parent; a mesh object without a whole mesh matrix counts as placed by
-// the identity, and so does one whose matrix cannot be inverted.
+// the identity, and so does one whose matrix cannot be inverted. Copies for instances are
+// bounded by a budget of 16 MiB and 64 bytes per byte of the file; later instances get no mesh.
 #include "io/load3ds_internal.h"
 
 #include "core/core.h"
@@ -258,6 +259,18 @@ ztModelNodeD* CopyModel(const ztModelNodeD* original) {
   return model;
 }
 
+// Bytes a copy of a model's mesh takes (its positions, faces and group entries).
+long long MeshBytes(const ztModelNodeD* model) {
+  if (model->modelKind != ZT_MODEL_TRIANGLES_INDEP || model->content == nullptr) return 0;
+  const ztTrianglesIndepD* mesh = static_cast<const ztTrianglesIndepD*>(model->content);
+  long long bytes = static_cast<long long>(orvex::CountOrZero(mesh->vertexCount)) * sizeof(ztVector3D) +
+                    static_cast<long long>(orvex::CountOrZero(mesh->faceCount)) * sizeof(ztIndepFaceD);
+  for (const ztGroupFaceD* g = mesh->groups.first; g != nullptr; g = g->next) {
+    bytes += sizeof(ztGroupFaceD) + static_cast<long long>(g->count) * sizeof(unsigned);
+  }
+  return bytes;
+}
+
 // Takes a model out of the object it hangs under (when it does).
 void DetachModel(ztModelNodeD* model) {
   ztObjectNodeD* parent = model->parentObject;
@@ -299,9 +312,12 @@ void PlaceMesh(Loader* l, const KeyframerNode& n, ztObjectNodeD* object) {
   Affine toNode = IdentityAffine();
   if (p->claimed) {
     // A copy of the placed mesh, whose vertices are in the first node's space already: only
-    // the pivots differ.
+    // the pivots differ. Copies stay within the load's budget for them.
+    const long long bytes = MeshBytes(p->model);
+    if (bytes > l->copyBudget) return;
     model = CopyModel(p->model);
     if (model == nullptr) return;
+    l->copyBudget -= bytes;
     toNode = Translation(p->claimedPivot[0] - n.pivot[0], p->claimedPivot[1] - n.pivot[1],
                          p->claimedPivot[2] - n.pivot[2]);
   } else {
@@ -371,12 +387,19 @@ void ReleasePlacements(Loader* l) {
 
 // ---- The pose -----------------------------------------------------------------------------
 
+// What the copies of instanced meshes may take in one load: a fixed allowance and a share per
+// byte of the file, so that a small file naming a large mesh many times cannot claim memory
+// without end. Instances past it keep their object node without a mesh.
+constexpr long long kCopyBudgetBytes = 16ll << 20;
+constexpr long long kCopyBudgetPerFileByte = 64;
+
 // Makes the object nodes parents first (an explicit stack, so that a long chain costs no
 // recursion), links each under its parent's object node or the load's parent, and places
 // the meshes. The object nodes made are kept in l->placedObjects for the time lines.
 void ApplyPose(Loader* l) {
   Keyframer* k = &l->keyframer;
   if (k->count == 0) return;
+  l->copyBudget = kCopyBudgetBytes + kCopyBudgetPerFileByte * (l->streamSize > 0 ? l->streamSize : 0);
   uint8_t* needed = orvex::NewZeroedArray<uint8_t>(k->count);
   int* stack = orvex::NewArray<int>(k->count);
   l->placedObjects = orvex::NewZeroedArray<ztObjectNodeD*>(k->count);

@@ -19,7 +19,7 @@
 // of several whole turns keeps them), every angle chosen nearest to the one before, and
 // played linearly.
 //
-// Bounds. A track gives at most kMaxExtraKeys extra key frames along its turns; past that its
+// Bounds. One load gives at most kMaxExtraKeys extra key frames along turns; past that the
 // keys are taken as they are. A track whose key frames cannot all be made is left out (the
 // node keeps its pose for it).
 #include "io/load3ds_internal.h"
@@ -152,22 +152,21 @@ Quaternion PartOfKey(const float value[4], double share) {
 }
 
 // A rotation track as a time line on the transform's angles.
-void AddRotationTrack(ztAnimationD* animation, float* target, const Track& t, uint32_t endFrame) {
+void AddRotationTrack(ztAnimationD* animation, float* target, const Track& t, uint32_t endFrame, long* extra) {
   Quaternion q = KeyRotation(t.keys[0].value);
   const ztVector3D e = EulerDegrees(q);
   float angles[3] = {e.x, e.y, e.z};
   ListBuild b = StartList(t.keys[0].frame, angles);
   AppendKey(&b, Seconds(t.keys[0].frame), angles);
-  long extra = 0;
   for (int i = 1; i < t.count && b.whole; ++i) {
     const TrackKey& k = t.keys[i];
     const double degrees = std::fabs(static_cast<double>(k.value[0])) * kDegreesPerRadian;
     int steps = 1;
     if (std::isfinite(degrees) && degrees > kMaxTurnDegrees) {
       const double wanted = std::ceil(degrees / kMaxTurnDegrees);
-      const double room = static_cast<double>(kMaxExtraKeys - extra) + 1.0;
+      const double room = static_cast<double>(kMaxExtraKeys - *extra) + 1.0;
       steps = static_cast<int>(wanted < room ? wanted : room);
-      extra += steps - 1;
+      *extra += steps - 1;
     }
     const double from = t.keys[i - 1].frame;
     const double to = k.frame;
@@ -206,6 +205,7 @@ void AddTrackTimeLines(Loader* l) {
   const Keyframer* k = &l->keyframer;
   if (l->placedObjects == nullptr) return;
   const uint32_t end = EndFrame(k);
+  long extra = 0;  // key frames added along turns so far
   for (int i = 0; i < k->count; ++i) {
     ztObjectNodeD* object = l->placedObjects[i];
     const KeyframerNode& n = k->nodes[i];
@@ -216,7 +216,7 @@ void AddTrackTimeLines(Loader* l) {
     ztTransformD* t = object->body.transform;
     if (n.position.count >= 2) AddVectorTrack(animation, &t->translation.x, n.position, end);
     if (n.kind != NodeKind::kObject) continue;
-    if (n.rotation.count >= 2) AddRotationTrack(animation, &t->rotation.x, n.rotation, end);
+    if (n.rotation.count >= 2) AddRotationTrack(animation, &t->rotation.x, n.rotation, end, &extra);
     if (n.scale.count >= 2) AddVectorTrack(animation, &t->scale.x, n.scale, end);
   }
 }

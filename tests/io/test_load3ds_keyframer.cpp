@@ -313,7 +313,8 @@ std::vector<DamagedCase> DamagedCases() {
       {"a repeated node id",
        {BoxNode({goodPosition}), KeyframerNode(kObjectNode, 0, "$$$DUMMY", kNoParent, {Chunk(kInstanceName).Name("D")})},
        1, {4, 5, 6}, ""},
-      {"a header without a terminator", {Chunk(kObjectNode).Add(Chunk(kNodeHeader).Raw("Box", 3))}, 1, {0, 0, 0}, nullptr},
+      {"a header without a terminator", {Chunk(kObjectNode).Add(Chunk(kNodeHeader).Raw("Box", 3))}, 0, {0, 0, 0}, nullptr},
+      {"a node without a header", {Chunk(kObjectNode).Add(Chunk(kNodeId).U16(0))}, 0, {0, 0, 0}, nullptr},
       {"a zero rotation axis", {BoxNode({goodPosition, Track(kRotationTrack, {{0, {1, 0, 0, 0}}})})}, 1, {4, 5, 6}, ""},
       {"a non-finite rotation", {BoxNode({goodPosition, Track(kRotationTrack, {{0, {INFINITY, 1, 0, 0}}})})}, 1, {4, 5, 6}, ""},
   };
@@ -377,6 +378,56 @@ TEST_F(KeyframerTest, ALongParentChainIsBuiltWithoutRecursion) {
   int depth = 0;
   for (; o != nullptr; o = o->objects.first) ++depth;
   EXPECT_EQ(depth, kChain);
+}
+
+// ---- Hostile sections ---------------------------------------------------------------------
+
+// A hostile keyframer file: its name and bytes.
+struct HostileSection {
+  const char* what;
+  std::vector<uint8_t> bytes;
+};
+
+// Keyframer sections that promise much work for few bytes.
+std::vector<HostileSection> HostileSections() {
+  std::vector<Chunk> tiny, instances, turns, tracks;
+  for (int i = 0; i < 10000; ++i) tiny.push_back(KeyframerNode(kObjectNode, static_cast<uint16_t>(i), "N", kNoParent));
+  for (int i = 0; i < 2000; ++i) {
+    instances.push_back(KeyframerNode(kObjectNode, static_cast<uint16_t>(i), "Big", kNoParent));
+    turns.push_back(KeyframerNode(kObjectNode, static_cast<uint16_t>(i), "$$$DUMMY", kNoParent,
+                                  {Track(kRotationTrack, {{0, {1e6f, 1, 0, 0}}, {1, {1e6f, 0, 1, 0}}})}));
+  }
+  for (int i = 0; i < 5000; ++i) {
+    tracks.push_back(KeyframerNode(kObjectNode, static_cast<uint16_t>(i), "$$$DUMMY", kNoParent,
+                                   {Track(kPositionTrack, {{3, {0, 0, 0}}, {5, {1, 1, 1}}})}));
+  }
+  std::vector<float> grid;
+  std::vector<uint16_t> faces;
+  for (int i = 0; i < 20000; ++i) grid.insert(grid.end(), {static_cast<float>(i % 200), static_cast<float>(i / 200), 0});
+  for (int i = 0; i + 201 < 20000; i += 1) faces.insert(faces.end(), {static_cast<uint16_t>(i), static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i + 200)});
+  return {
+      {"tiny nodes", AnimatedScene({}, tiny)},
+      {"instances of a large mesh", AnimatedScene({MeshObject("Big", grid, faces)}, instances)},
+      {"huge turns", AnimatedScene({}, turns)},
+      {"many moving tracks", AnimatedScene({}, tracks)},
+  };
+}
+
+TEST_F(KeyframerTest, HostileSectionsAllocateInProportionToTheFileSize) {
+  // The bounds of the plain load's budget test, and the allowance for copies of instances.
+  constexpr long long kBytesPerFileByte = 64;
+  constexpr long long kBytesBeside = (4 << 20) + (16 << 20);
+  constexpr long long kBlocksPerFileByte = 1;
+  constexpr long long kBlocksBeside = 4096 + (1 << 16);
+  for (const HostileSection& h : HostileSections()) {
+    SCOPED_TRACE(h.what);
+    const long long size = static_cast<long long>(h.bytes.size());
+    const long long bytesBefore = orvex::TotalAllocatedBytes();
+    const long blocksBefore = orvex::TotalAllocationCount();
+    ASSERT_EQ(LoadUnder(NewParent(), h.bytes, ZT_LOAD3DS_POSE | ZT_LOAD3DS_TRACKS), ZT_OK);
+    EXPECT_LE(orvex::TotalAllocatedBytes() - bytesBefore, kBytesPerFileByte * size + kBytesBeside) << size << " bytes";
+    EXPECT_LE(orvex::TotalAllocationCount() - blocksBefore, kBlocksPerFileByte * size + kBlocksBeside) << size << " bytes";
+  }
 }
 
 // ---- Allocation failures ------------------------------------------------------------------
