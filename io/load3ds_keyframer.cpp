@@ -244,19 +244,43 @@ void CutCycles(Keyframer* k) {
   ztFree(state);
 }
 
+// Node indices by node id, grown to the largest id seen (so that a file of a few nodes with
+// small ids costs a small table); ids not taken give kNoNode.
+struct IdTable {
+  int* index;  // size entries
+  int size;
+};
+
+// The node index of an id, or kNoNode.
+int IndexOf(const IdTable* t, int id) { return id >= 0 && id < t->size ? t->index[id] : kNoNode; }
+
+// Makes room for id in the table; false when it cannot grow.
+bool MakeIdRoom(IdTable* t, int id) {
+  if (id < t->size) return true;
+  int size = t->size > 0 ? t->size : 64;
+  while (size <= id) size *= 2;
+  if (size > kMaxNodes) size = kMaxNodes;
+  void* block = orvex::Reallocate(t->index, static_cast<size_t>(t->size) * sizeof(int), static_cast<size_t>(size) * sizeof(int));
+  if (block == nullptr) return false;
+  t->index = static_cast<int*>(block);
+  for (int i = t->size; i < size; ++i) t->index[i] = kNoNode;
+  t->size = size;
+  return true;
+}
+
 // Resolves the stored parent ids into indices through the table of ids (a parent id that
 // names no node makes a top node), then cuts the cycles.
-void LinkParents(Keyframer* k, const int* byId) {
+void LinkParents(Keyframer* k, const IdTable* byId) {
   for (int i = 0; i < k->count; ++i) {
     KeyframerNode* n = &k->nodes[i];
-    n->parent = n->parentId >= 0 && n->parentId < kMaxNodes ? byId[n->parentId] : kNoNode;
+    n->parent = n->parentId == kNoNode ? kNoNode : IndexOf(byId, n->parentId);
   }
   CutCycles(k);
 }
 
-// Walks the section's sub-chunks into the keyframer records; byId (kMaxNodes entries, all
-// kNoNode) is filled with the index of each node id.
-void ReadSection(Span s, Keyframer* k, int* byId) {
+// Walks the section's sub-chunks into the keyframer records; byId is filled with the index
+// of each node id.
+void ReadSection(Span s, Keyframer* k, IdTable* byId) {
   uint16_t id = 0;
   Span c{};
   int place = 0;
@@ -277,11 +301,12 @@ void ReadSection(Span s, Keyframer* k, int* byId) {
     n->parentId = kNoNode;
     n->parent = kNoNode;
     const bool named = ReadNode(c, n);
-    if (!named || byId[n->id] != kNoNode) {  // no header, or an id taken by an earlier node
+    // No header, an id taken by an earlier node, or no room to note the id.
+    if (!named || IndexOf(byId, n->id) != kNoNode || !MakeIdRoom(byId, n->id)) {
       ReleaseNode(n);
       continue;
     }
-    byId[n->id] = k->count++;
+    byId->index[n->id] = k->count++;
   }
   LinkParents(k, byId);
 }
@@ -305,13 +330,12 @@ void ReadKeyframer(Loader* l) {
     return;
   }
   uint8_t* block = orvex::NewArray<uint8_t>(bytes);
-  int* byId = orvex::NewArray<int>(kMaxNodes);
-  if (block != nullptr && byId != nullptr && ReadBytes(l, block, static_cast<int>(bytes))) {
-    for (int i = 0; i < kMaxNodes; ++i) byId[i] = kNoNode;
+  IdTable byId = {nullptr, 0};
+  if (block != nullptr && ReadBytes(l, block, static_cast<int>(bytes))) {
     ReleaseKeyframer(l);  // a second section replaces the first
-    ReadSection(Span{block, static_cast<size_t>(bytes), 0}, &l->keyframer, byId);
+    ReadSection(Span{block, static_cast<size_t>(bytes), 0}, &l->keyframer, &byId);
   }
-  ztFree(byId);
+  ztFree(byId.index);
   ztFree(block);
   ztStreamSetPosition(l->stream, here);
   SkipChunk(l);
