@@ -134,15 +134,15 @@ void EnsureContext() {
   if (made != ZT_CONTEXT_ACCELERATED && made != ZT_CONTEXT_NOT_ACCELERATED) std::abort();
 }
 
-// One ztLoadS into a fresh instance; the instance is made and deleted with the timer paused.
-void TimedLoad(benchmark::State& state, const std::string* path, std::vector<uint8_t>* memory) {
+// One ztLoadSXt into a fresh instance; the instance is made and deleted with the timer paused.
+void TimedLoad(benchmark::State& state, const std::string* path, std::vector<uint8_t>* memory, unsigned flags = 0) {
   state.PauseTiming();
   ztEngineD* engine = static_cast<ztEngineD*>(ztNew(ZT_TYPE_ENGINE));
   void* parent = ztCreateNode(ZT_TYPE_OBJECT_NODE);
   state.ResumeTiming();
   ztStreamD* s = path != nullptr ? ztStreamOpenFile(ZT_STREAM_READ, path->c_str())
                                  : ztStreamOpenMemory(ZT_STREAM_READ, memory->data(), static_cast<int64_t>(memory->size()));
-  if (ztLoadS(s, parent, 0) != ZT_OK) std::abort();
+  if (ztLoadSXt(s, parent, 0, flags) != ZT_OK) std::abort();
   ztStreamClose(s);
   state.PauseTiming();
   ztDelete(ZT_TYPE_ENGINE, engine);
@@ -179,6 +179,7 @@ void MeasureMemory(benchmark::State& state, const std::string& path) {
 struct Lib3ds {
   void* (*load)(const char*) = nullptr;
   void (*free)(void*) = nullptr;
+  void (*eval)(void*, float) = nullptr;  // lib3ds_file_eval: the keyframer's nodes at a frame
 };
 const Lib3ds& Lib3dsReader() {
   static Lib3ds r;
@@ -190,6 +191,7 @@ const Lib3ds& Lib3dsReader() {
   if (h == nullptr) return r;
   r.load = reinterpret_cast<void* (*)(const char*)>(dlsym(h, "lib3ds_file_load"));
   r.free = reinterpret_cast<void (*)(void*)>(dlsym(h, "lib3ds_file_free"));
+  r.eval = reinterpret_cast<void (*)(void*, float)>(dlsym(h, "lib3ds_file_eval"));
   if (r.load == nullptr || r.free == nullptr) r = Lib3ds{};
   return r;
 }
@@ -309,6 +311,43 @@ void BM_SamplesZtLoadS(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * SampleBytes());
 }
 BENCHMARK(BM_SamplesZtLoadS)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// ztLoadSXt over every sample with the keyframer's pose and time lines, from memory.
+void BM_SamplesZtLoadSXtPoseAndTracks(benchmark::State& state) {
+  if (SampleFiles().empty()) {
+    state.SkipWithError("sample folder not found (set ORVEX_SAMPLES)");
+    return;
+  }
+  EnsureContext();
+  for (auto _ : state) {
+    for (const std::string& f : SampleFiles()) {
+      std::vector<uint8_t> bytes = ReadWhole(f);
+      TimedLoad(state, nullptr, &bytes, ZT_LOAD3DS_POSE | ZT_LOAD3DS_TRACKS);
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * SampleBytes());
+}
+BENCHMARK(BM_SamplesZtLoadSXtPoseAndTracks)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// lib3ds over every sample, with its keyframer evaluated at frame 0 (lib3ds_file_eval), as a
+// reader that shows the placed scene does.
+void BM_SamplesLib3dsEvaluated(benchmark::State& state) {
+  const Lib3ds& r = Lib3dsReader();
+  if (r.load == nullptr || r.eval == nullptr || SampleFiles().empty()) {
+    state.SkipWithError("lib3ds or the sample folder not found");
+    return;
+  }
+  for (auto _ : state) {
+    for (const std::string& f : SampleFiles()) {
+      void* file = r.load(f.c_str());
+      if (file == nullptr) continue;
+      r.eval(file, 0.0f);
+      r.free(file);
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * SampleBytes());
+}
+BENCHMARK(BM_SamplesLib3dsEvaluated)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // lib3ds over every sample.
 void BM_SamplesLib3ds(benchmark::State& state) {

@@ -1,7 +1,8 @@
 // fuzz_load3ds.cpp - libFuzzer target for the 3DS loader: every input is loaded by ztLoadS
 // from a memory stream, as scrambled content, and from a file stream in a folder that holds
 // small image files (so that map and background names reach the texture lookup and the
-// image filters), into a fresh engine instance with a viewport. Loading needs an
+// image filters), that last one with the keyframer's pose and time lines (ztLoadSXt), played
+// for a few ticks of ztAnimate, into a fresh engine instance with a viewport. Loading needs an
 // engine instance, and an instance needs a controller: one offscreen context is made once.
 // Any crash, sanitizer report, hang, mesh index outside its array or library block that
 // outlives the instance is a finding.
@@ -20,6 +21,9 @@ namespace {
 CZentraOgl* g_context = nullptr;  // the offscreen context every load runs under
 HWND g_window = nullptr;          // its offscreen window
 std::string g_folder;             // the folder of the scene file and its images
+ztSceneNodeD* g_scene = nullptr;  // the scene of the current input's world, loads hang under it
+constexpr int kAnimationTicks = 3;          // ztAnimate ticks after each input's loads
+constexpr float kAnimationStep = 0.7f;      // seconds a tick (about 21 frames of a 3DS file)
 
 // Writes a binary PPM image of one colour, as the texture lookup finds it.
 void WriteImage(const std::string& name, int side, uint8_t r, uint8_t g, uint8_t b) {
@@ -75,7 +79,11 @@ void LoadFrom(Source source, const uint8_t* data, size_t size) {
   ztStreamD* stream = OpenSource(source, data, size);
   if (stream == nullptr) return;
   void* parent = ztCreateNode(ZT_TYPE_OBJECT_NODE);
-  const int result = ztLoadS(stream, parent, source == Source::kScrambledMemory ? 1 : 0);
+  if (parent != nullptr && g_scene != nullptr) ztLinkNodes(g_scene, parent);
+  // The file source also reads the keyframer section, places the models and builds the time
+  // lines, which a few ticks of ztAnimate then play.
+  const unsigned flags = source == Source::kFile ? ZT_LOAD3DS_POSE | ZT_LOAD3DS_TRACKS : 0u;
+  const int result = ztLoadSXt(stream, parent, source == Source::kScrambledMemory ? 1 : 0, flags);
   if (result != ZT_OK && result != ZT_ERR_NOT_3DS) std::abort();
   ztStreamClose(stream);
 }
@@ -129,11 +137,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (engine == nullptr) std::abort();
   ztViewPortD* viewport = static_cast<ztViewPortD*>(ztCreateNode(ZT_TYPE_VIEWPORT));
   ztVPAdd(&engine->viewports, viewport, ZT_VP_PERCENT_FROM_PIXELS);
+  ztDefaultSceneResD world;
+  g_scene = ztCreateEmptyWorld(engine, 0, &world) == ZT_OK ? world.scene : nullptr;
   LoadFrom(Source::kMemory, data, size);
   LoadFrom(Source::kScrambledMemory, data, size);
   LoadFrom(Source::kFile, data, size);
   CheckMeshes(engine);
+  for (int tick = 0; tick < kAnimationTicks; ++tick) ztAnimate(engine, kAnimationStep);
   ztDelete(ZT_TYPE_ENGINE, engine);
+  g_scene = nullptr;
   if (orvex::LiveAllocationCount() != before) std::abort();
   return 0;
 }

@@ -1905,6 +1905,27 @@ ZT_API void ztResetStreamScrambleSettings(void);
  * stream). */
 ZT_API int ztLoadS(ztStreamD* stream, void* parent, int scrambled);
 
+/* Flags of ztLoadSXt. */
+#define ZT_LOAD3DS_POSE 0x1u   /* place the models as the keyframer's frame 0 does (see ztLoadSXt) */
+#define ZT_LOAD3DS_TRACKS 0x2u /* also animate them by the keyframer's tracks (implies the pose) */
+/* Frames a second of 3DS animations (the files do not store one): key frame times are seconds. */
+#define ZT_3DS_FRAMES_PER_SECOND 30.0
+
+/* ztLoadS, and with flags the keyframer section too. ZT_LOAD3DS_POSE: each keyframer node that
+ * places a mesh or a dummy (or is the parent of one) becomes an object node under parent, named
+ * after its instance or its object, nested as the keyframer's hierarchy says, with a transform
+ * of its frame-0 position, rotation (as angles) and scale (camera, light and target nodes: their
+ * position only); each mesh is moved into its node's space (its mesh matrix and the node's pivot
+ * undone) and hung under its object node, a second node of the same mesh getting a copy. Meshes
+ * without a keyframer node stay under parent as ztLoadS leaves them. ZT_LOAD3DS_TRACKS: each such
+ * object node whose position, rotation or scale track has two keys or more gets an animation
+ * record (in the database, linked to the node) with one looping time line per track on its
+ * transform's translation, rotation angles or scale; every track spans the whole animation (from
+ * 0 to the keyframer's last frame, at ZT_3DS_FRAMES_PER_SECOND), so that ztAnimate(engine, seconds)
+ * plays the scene and repeats it as a whole. The time lines' key frames own their values. Flags 0
+ * is ztLoadS. Results as for ztLoadS. */
+ZT_API int ztLoadSXt(ztStreamD* stream, void* parent, int scrambled, unsigned flags);
+
 ZT_EXTERN_C_END
 
 /* ========================================================================================

@@ -92,6 +92,13 @@ int MainLoop(Loader* l) {
     switch (l->header.id) {
       case kChunkVersion: ReadWord(l, &l->fileVersion); break;
       case kChunkEditor: EditorLoop(l); break;
+      case kChunkKeyframer:
+        if (l->flags != 0) {
+          ReadKeyframer(l);
+        } else {
+          SkipChunk(l);
+        }
+        break;
       default: SkipChunk(l); break;
     }
   }
@@ -110,8 +117,9 @@ bool IsMemoryStream(const ztStreamD* s) {
 // ---- Exported functions -------------------------------------------------------------------
 
 // Loads from an unscrambled copy when the content is scrambled, else from the stream itself;
-// the caller's stream is never closed.
-ZT_API int ztLoadS(ztStreamD* stream, void* parent, int scrambled) {
+// the caller's stream is never closed. With flags, the keyframer section is read too and the
+// models are placed as its frame 0 does (and, for ZT_LOAD3DS_TRACKS, animated by its tracks).
+ZT_API int ztLoadSXt(ztStreamD* stream, void* parent, int scrambled, unsigned flags) {
   if (stream == nullptr || parent == nullptr) return ztReturnError(ZT_ERR_INVALID_ARG);
   ztEngineD* engine = orvex::CurrentEngine();
   // Without an instance nothing could own what the file makes.
@@ -125,9 +133,17 @@ ZT_API int ztLoadS(ztStreamD* stream, void* parent, int scrambled) {
   l.streamSize = load3ds::MeasureStream(source, l.memoryStream);
   l.sceneFile = (stream->flags & ZT_STREAM_FILE) != 0 ? stream->fileName : nullptr;
   l.engine = engine;
+  l.flags = flags & (ZT_LOAD3DS_POSE | ZT_LOAD3DS_TRACKS);
   const int result = load3ds::MainLoop(&l);
+  if (result == ZT_OK && l.flags != 0) load3ds::ApplyPose(&l);
+  if (result == ZT_OK && (l.flags & ZT_LOAD3DS_TRACKS) != 0) load3ds::AddTrackTimeLines(&l);
+  load3ds::ReleaseKeyframer(&l);
+  load3ds::ReleasePlacements(&l);
   load3ds::ReleaseTextureFiles(&l);
   load3ds::ReleaseMaterialNames(&l);
   if (copy != nullptr) ztStreamClose(copy);
   return result;
 }
+
+// The plain load: the editor's chunks only, models in the file's world coordinates.
+ZT_API int ztLoadS(ztStreamD* stream, void* parent, int scrambled) { return ztLoadSXt(stream, parent, scrambled, 0); }

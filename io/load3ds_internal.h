@@ -2,7 +2,8 @@
 // format, the state of one ztLoadS call, the builders that the editor and material loops keep,
 // and the functions each source offers the others (chunk reading, the object and material
 // loops, the map chunks, texture-file lookup and its per-load cache, material names, the
-// background). Relies on the stream module and the loaders' name map.
+// background, and the keyframer's records with the pose and time lines built from them).
+// Relies on the stream module and the loaders' name map.
 #pragma once
 
 #include "io/io.h"
@@ -50,6 +51,7 @@ constexpr uint16_t kChunkOpacityMap = 0xA210;
 constexpr uint16_t kChunkReflectionMap = 0xA220;
 constexpr uint16_t kChunkBumpMap = 0xA230;
 constexpr uint16_t kChunkMapFile = 0xA300;
+constexpr uint16_t kChunkMeshMatrix = 0x4160;
 constexpr uint16_t kChunkKeyframer = 0xB000;
 constexpr uint16_t kChunkAny = 0xFFFF;  // handled (skipped) by the object and material loops
 
@@ -79,6 +81,59 @@ struct ChunkHeader {
 // A texture file named in the scene (kept by the texture cache).
 struct MapFile;
 
+// ---- Keyframer records (load3ds_keyframer.cpp) --------------------------------------------
+
+// What a keyframer node stands for, by the id of its chunk.
+enum class NodeKind { kObject, kCamera, kCameraTarget, kLight, kSpotTarget, kSpotlight };
+
+// One key of a track: its frame and its value (three floats for positions and scales; an
+// angle in radians and an axis for rotations).
+struct TrackKey {
+  uint32_t frame;   // frame number, never below the previous key's
+  float value[4];   // x, y, z; or angle, axis x, y, z
+};
+
+// A track: its keys in frame order, or none.
+struct Track {
+  TrackKey* keys;   // owned, count keys
+  int count;        // number of keys
+  uint16_t flags;   // the track's stored flags (bits 0-1: 0 single, 2 repeat, 3 loop)
+};
+
+// No parent (a node at the top of the hierarchy), and no node.
+constexpr int kNoNode = -1;
+
+// One node of the keyframer's hierarchy.
+struct KeyframerNode {
+  NodeKind kind;                        // what the node places
+  int id;                               // its node id (0xB030), or its place in the file
+  int parentId;                         // the parent's node id as stored, kNoNode for none
+  int parent;                           // index of the parent in the node array, kNoNode
+  char name[kMaxNameBytes + 1];         // the object (or camera, light) it places
+  char instance[kMaxNameBytes + 1];     // instance name (0xB011), empty when none
+  float pivot[3];                       // rotation and scaling centre in mesh coordinates
+  Track position;                       // 0xB020
+  Track rotation;                       // 0xB021, each key relative to the one before
+  Track scale;                          // 0xB022
+};
+
+// The keyframer section: its nodes in file order and the animation's last frame.
+struct Keyframer {
+  KeyframerNode* nodes;   // owned, count nodes
+  int count;              // nodes read
+  int capacity;           // nodes the block holds
+  uint32_t lastFrame;     // end of the animation segment (0xB008), 0 when not given
+};
+
+// A mesh model the load made, with the mesh matrix of its object (0x4160).
+struct MeshPlacement {
+  ztModelNodeD* model;    // the model node, in the database
+  float matrix[12];       // x, y and z axes and the origin, as stored
+  bool hasMatrix;         // the object gave a whole mesh matrix
+  bool claimed;           // a keyframer node placed this model already
+  float claimedPivot[3];  // the pivot of that node (its vertices are in that node's space)
+};
+
 // One ztLoadS call's state, on the caller's stack: the counts and versions collected (not
 // used further), the stream, the parent node and the current header, then what the checks,
 // the texture lookup and the name maps need.
@@ -100,6 +155,14 @@ struct Loader {
   orvex::NameMap fileNames;   // stored names and resolved paths to their MapFile
   orvex::NameMap sharedImages;  // images that textures share, by address
   MapFile* files;             // every MapFile of the load
+  unsigned flags;             // ZT_LOAD3DS_... flags of ztLoadSXt (0 for ztLoadS)
+  MeshPlacement* placements;  // the mesh models made, when the pose is asked for
+  int placementCount;         // entries used
+  int placementCapacity;      // entries the block holds
+  orvex::NameMap placementsByName;  // object name to the index of its first placement
+  Keyframer keyframer;        // the keyframer section, when the pose is asked for
+  ztObjectNodeD** placedObjects;  // per keyframer node, the object node made for it, or null
+  long long copyBudget;       // bytes the copies of instanced meshes may still take
 };
 
 // What the material loop builds: the latest material and its first pass.
@@ -203,5 +266,40 @@ void ReadBackgroundColor(Loader* l, BackgroundBuild* bg);
 void UseBackgroundBitmap(Loader* l, BackgroundBuild* bg);
 // 0x1201: the background colour as a solid background, unless a ground was made.
 void UseBackgroundColor(Loader* l, BackgroundBuild* bg);
+
+// ---- Keyframer (load3ds_keyframer.cpp), pose (load3ds_pose.cpp), time lines ---------------
+
+// 0xB000 (header just read): the keyframer's nodes and tracks, read within the chunk's
+// length into the loader's records; damaged nodes and tracks are left out.
+void ReadKeyframer(Loader* l);
+// Frees the keyframer records and the object nodes' table (not the nodes).
+void ReleaseKeyframer(Loader* l);
+// 0x4160 (header just read) for the latest mesh model: its mesh matrix, noted for the pose.
+void ReadMeshMatrix(Loader* l, ztModelNodeD* model);
+// Notes a mesh model the load made (without a mesh matrix so far).
+void NoteMeshModel(Loader* l, ztModelNodeD* model);
+// Frees the mesh placements.
+void ReleasePlacements(Loader* l);
+// Places the loaded models as the keyframer's frame 0 does: an object node per keyframer
+// node (hierarchy, position, rotation, scale), the meshes moved into their nodes' space
+// (mesh matrix and pivot undone).
+void ApplyPose(Loader* l);
+
+// With ZT_LOAD3DS_TRACKS, after the pose: an animation record per placed node whose tracks
+// move, with looping time lines on its transform (load3ds_tracks.cpp).
+void AddTrackTimeLines(Loader* l);
+
+// A rotation as a unit quaternion.
+struct Quaternion {
+  double x, y, z, w;
+};
+// The rotation a stored rotation key (angle, axis) stands for: minus the angle about the axis.
+Quaternion KeyRotation(const float value[4]);
+// a * b: b applied first.
+Quaternion Compose(const Quaternion& a, const Quaternion& b);
+// The angles in degrees of ztTransformD's Rz * Ry * Rx for a rotation.
+ztVector3D EulerDegrees(const Quaternion& q);
+// A node's frame-0 placement; camera, light and target nodes keep only their position.
+ztTransformD FramePose(const KeyframerNode& n);
 
 }  // namespace orvex::load3ds

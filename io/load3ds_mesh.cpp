@@ -337,7 +337,18 @@ void ObjectLoop(Loader* l) {
     }
     switch (id) {
       case kChunkObject: ReadName(l, objectName); break;
-      case kChunkTriMesh: StartMesh(&b, objectName); break;
+      case kChunkTriMesh:
+        StartMesh(&b, objectName);
+        if (l->flags != 0 && b.model != nullptr) NoteMeshModel(l, b.model);
+        break;
+      case kChunkMeshMatrix:
+        // Only the keyframer's pose needs the mesh matrix: a plain load skips it.
+        if (l->flags != 0 && b.model != nullptr) {
+          ReadMeshMatrix(l, b.model);
+        } else {
+          SkipChunk(l);
+        }
+        break;
       case kChunkVertices: ReadVertexList(l, &b); break;
       case kChunkTexCoords: ReadTexCoordList(l, &b); break;
       case kChunkFaces: ReadFaceList(l, &b); break;

@@ -35,6 +35,19 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> Seeds() {
       {"bad_lengths.3ds", Chunk(kMain).ForceLength(0).Add(Chunk(kEditor).Add(Chunk(0x0100).ForceLength(3)).Add(
                               MeshObjectOf("S", {Vertices(kSquare), Chunk(kFaces).U16(40).U16(0).U16(1).U16(2).U16(0).ForceLength(90000)}))).Bytes()},
       {"keyframer.3ds", Chunk(kMain).Add(Chunk(kEditor).Add(MeshObject("S", kSquare, kSquareFaces))).Add(Chunk(kKeyframer).Add(Chunk(0xB002).U16(1))).Bytes()},
+      {"keyframer_rig.3ds", AnimatedScene({MeshObjectOf("S", {Vertices(kSquare), MeshMatrix({1, 0, 0, 0, 1, 0, 0, 0, 1, 2, 0, 0}), Faces(kSquareFaces)})},
+                                          {Chunk(kSegment).U32(0).U32(40),
+                                           KeyframerNode(kObjectNode, 0, "$$$DUMMY", kNoParent,
+                                                         {Chunk(kInstanceName).Name("D"), Track(kRotationTrack, {{0, {1, 0, 0, 1}}, {20, {7, 1, 1, 0}}})}),
+                                           KeyframerNode(kObjectNode, 1, "S", 0,
+                                                         {Chunk(kPivot).F32(1).F32(1).F32(0), Track(kPositionTrack, {{0, {0, 0, 0}}, {10, {1, 2, 3}}, {30, {0, 5, 0}}}),
+                                                          Track(kScaleTrack, {{5, {1, 1, 1}}, {15, {2, 2, 2}}})}),
+                                           KeyframerNode(kObjectNode, 2, "S", kNoParent, {Chunk(kInstanceName).Name("S2")}),
+                                           KeyframerNode(kCameraNode, 3, "C", kNoParent, {Track(kPositionTrack, {{0, {1, 1, 1}}, {40, {2, 2, 2}}})})})},
+      {"keyframer_damaged.3ds", AnimatedScene({MeshObject("S", kSquare, kSquareFaces)},
+                                              {KeyframerNode(kObjectNode, 0, "S", 1, {Track(kPositionTrack, {{0, {1, 2, 3}}}, 70000)}),
+                                               KeyframerNode(kObjectNode, 1, "$$$DUMMY", 0, {Track(kRotationTrack, {{9, {1, 0, 0, 1}}, {3, {1, 0, 1, 0}}})}),
+                                               KeyframerNode(kObjectNode, 1, "S", 1).ForceLength(40)})},
   };
 }
 

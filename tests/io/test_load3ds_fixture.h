@@ -69,6 +69,18 @@ class LoadTest : public GLTest {
     return result;
   }
 
+  // Loads a file's bytes from a memory stream under the parent with ztLoadSXt's flags.
+  int LoadWith(const std::vector<uint8_t>& bytes, unsigned flags) {
+    bytes_ = bytes;
+    if (bytes_.empty()) bytes_.reserve(1);
+    ztStreamD* s = ztStreamOpenMemory(ZT_STREAM_READ, bytes_.data(), static_cast<int64_t>(bytes.size()));
+    EXPECT_NE(s, nullptr);
+    if (s == nullptr) return 0;
+    const int result = ztLoadSXt(s, parent_, 0, flags);
+    EXPECT_EQ(ztStreamClose(s), ZT_OK);
+    return result;
+  }
+
   // Writes bytes as a file in the temporary folder and loads it from a file stream.
   int LoadFile(const std::string& name, const std::vector<uint8_t>& bytes) {
     const std::string path = WriteBytes(name, bytes);
@@ -193,6 +205,17 @@ inline std::vector<uint8_t> EveryChunkScene() {
   return Scene({wall, Chunk(kBackgroundBitmap).Name("WALL.PPM"), Chunk(kUseBackgroundBitmap),
                 ColorChunk(kBackgroundColor, ColorFloats(0.1f, 0.2f, 0.3f)), Chunk(kUseBackgroundColor), mesh,
                 MeshObject("Second", square, {0, 1, 2})});
+}
+
+// The sample folder of 3DS scenes ($ORVEX_SAMPLES/3ds, or beside the project), or "" when
+// it is absent.
+inline std::string SampleFolder() {
+  const char* env = std::getenv("ORVEX_SAMPLES");
+  const std::filesystem::path base = env != nullptr && env[0] != '\0' ? std::filesystem::path(env)
+                                                                       : std::filesystem::path(ORVEX_SOURCE_DIR "/../shared/samples");
+  const std::filesystem::path folder = base / "3ds";
+  std::error_code ignored;
+  return std::filesystem::is_directory(folder, ignored) ? folder.string() : "";
 }
 
 // Four vertices of a unit square and its two faces.

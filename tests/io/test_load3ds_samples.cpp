@@ -8,16 +8,6 @@
 namespace orvex::test {
 namespace {
 
-// The sample folder of 3DS scenes, or "" when it is absent.
-std::string SampleFolder() {
-  const char* env = std::getenv("ORVEX_SAMPLES");
-  const std::filesystem::path base = env != nullptr && env[0] != '\0' ? std::filesystem::path(env)
-                                                                       : std::filesystem::path(ORVEX_SOURCE_DIR "/../shared/samples");
-  const std::filesystem::path folder = base / "3ds";
-  std::error_code ignored;
-  return std::filesystem::is_directory(folder, ignored) ? folder.string() : "";
-}
-
 // What loading a sample must build.
 struct Sample {
   const char* file;

@@ -79,6 +79,9 @@ enum : uint16_t {
   kOpacityMap = 0xA210, kReflectionMap = 0xA220, kBumpMap = 0xA230, kMapFile = 0xA300,
   kColorF = 0x0010, kColorB = 0x0011, kColorB2 = 0x0012, kColorF2 = 0x0013,
   kPercentI = 0x0030, kPercentF = 0x0031, kKeyframer = 0xB000,
+  kObjectNode = 0xB002, kCameraNode = 0xB003, kTargetNode = 0xB004, kLightNode = 0xB005,
+  kSegment = 0xB008, kNodeHeader = 0xB010, kInstanceName = 0xB011, kPivot = 0xB013,
+  kPositionTrack = 0xB020, kRotationTrack = 0xB021, kScaleTrack = 0xB022, kNodeId = 0xB030,
 };
 
 // A colour sub-chunk of three bytes.
@@ -160,6 +163,57 @@ inline Chunk ColorChunk(uint16_t id, const Chunk& color) { return Chunk(id).Add(
 
 // A material chunk with a percentage sub-chunk (kShininess, kTransparency, ...).
 inline Chunk PercentChunk(uint16_t id, int16_t percent) { return Chunk(id).Add(PercentInt(percent)); }
+
+// ---- Keyframer ------------------------------------------------------------------------------
+
+// The stored parent id of a keyframer node without a parent.
+inline constexpr uint16_t kNoParent = 0xFFFF;
+
+// One key of a keyframer track: its frame and its floats (x, y, z; or angle, axis x, y, z).
+struct Key {
+  uint32_t frame;
+  std::vector<float> value;
+};
+
+// A track chunk (kPositionTrack, kRotationTrack, kScaleTrack) holding keys without spline
+// parameters; count, when given, is stored instead of the number of keys.
+inline Chunk Track(uint16_t id, const std::vector<Key>& keys, long long count = -1) {
+  Chunk c(id);
+  c.U16(0).U32(0).U32(0).U32(static_cast<uint32_t>(count >= 0 ? count : static_cast<long long>(keys.size())));
+  for (const Key& k : keys) {
+    c.U32(k.frame).U16(0);
+    for (float f : k.value) c.F32(f);
+  }
+  return c;
+}
+
+// A keyframer node chunk of a kind (kObjectNode, kCameraNode, ...): its id, its header (name,
+// flags, parent id) and the given chunks after them.
+inline Chunk KeyframerNode(uint16_t kind, uint16_t id, const std::string& name, uint16_t parent,
+                           const std::vector<Chunk>& children = {}) {
+  Chunk n(kind);
+  n.Add(Chunk(kNodeId).U16(id));
+  n.Add(Chunk(kNodeHeader).Name(name).U16(0).U16(0).U16(parent));
+  for (const Chunk& c : children) n.Add(c);
+  return n;
+}
+
+// A mesh matrix chunk: the x, y and z axes and the origin.
+inline Chunk MeshMatrix(const std::vector<float>& twelve) {
+  Chunk c(kMeshMatrix);
+  for (float f : twelve) c.F32(f);
+  return c;
+}
+
+// A whole file with editor chunks and a keyframer section holding the given chunks.
+inline std::vector<uint8_t> AnimatedScene(const std::vector<Chunk>& editorChildren, const std::vector<Chunk>& keyframer) {
+  Chunk editor(kEditor);
+  editor.Add(Chunk(kMeshVersion).U32(3));
+  for (const Chunk& c : editorChildren) editor.Add(c);
+  Chunk section(kKeyframer);
+  for (const Chunk& c : keyframer) section.Add(c);
+  return Chunk(kMain).Add(Chunk(kVersion).U32(3)).Add(editor).Add(section).Bytes();
+}
 
 // A file holding only the main chunk's header.
 inline std::vector<uint8_t> MainOnly() { return Chunk(kMain).Bytes(); }

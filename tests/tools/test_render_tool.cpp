@@ -91,6 +91,12 @@ TEST(RenderOptionsTest, StatsFlag) {
   std::string error;
   ASSERT_TRUE(Parse({"s.3ds", "--stats"}, &options, &error)) << error;
   EXPECT_TRUE(options.stats);
+  EXPECT_FALSE(options.asStored);
+  RenderOptions stored;
+  ASSERT_TRUE(Parse({"s.3ds", "--as-stored"}, &stored, &error)) << error;
+  EXPECT_TRUE(stored.asStored);
+  RenderOptions refused;
+  EXPECT_FALSE(Parse({"s.3ds", "--as-stored=1"}, &refused, &error));
 }
 
 struct SceneFileCase {
@@ -819,6 +825,34 @@ TEST_F(RenderToolTest, TheDefaultSceneHasStatsAndNoWarnings) {
   EXPECT_EQ(out[2].rfind("faces: 324 (drawn: ", 0), 0u) << out[2];
   EXPECT_EQ(out[3], "textures found: 0");
   EXPECT_EQ(out[4], "textures not found: 0");
+}
+
+// A scene file is drawn as its keyframer places it (a second box moved by its node is seen
+// apart from the first); --as-stored draws both where the file stores them, exactly as a file
+// without a keyframer section is drawn.
+TEST_F(RenderToolTest, SceneFilesArePlacedByTheirKeyframerUnlessAsStored) {
+  using namespace orvex::test;
+  const std::vector<Chunk> editor = {MeshObject("A", tool_scenes::BoxCorners(), tool_scenes::BoxFaces()),
+                                     MeshObject("B", tool_scenes::BoxCorners(), tool_scenes::BoxFaces())};
+  const fs::path posed = dir_ / "posed.3ds";
+  const fs::path stored = dir_ / "stored.3ds";
+  WriteFile(posed, AnimatedScene(editor, {KeyframerNode(kObjectNode, 0, "B", kNoParent, {Track(kPositionTrack, {{0, {0, 0, 40}}})})}));
+  WriteFile(stored, Scene(editor));
+  auto render = [&](const fs::path& scene, const std::string& name, bool asStored) -> ztImageD* {
+    const fs::path output = dir_ / (name + ".png");
+    std::vector<std::string> args = {scene.string(), "--size", "96x72", "--output", output.string()};
+    if (asStored) args.push_back("--as-stored");
+    const ToolRun run = RunTool(args);
+    EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+    return LoadImage(output);
+  };
+  ztImageD* placed = render(posed, "placed", false);
+  ztImageD* asStored = render(posed, "as-stored", true);
+  ztImageD* plain = render(stored, "plain", false);
+  ASSERT_TRUE(placed != nullptr && asStored != nullptr && plain != nullptr);
+  EXPECT_EQ(PixelsApart(asStored, plain, 0), 0);
+  EXPECT_GT(PixelsApart(placed, plain, 8), 96 * 72 / 20) << "the moved box changes the picture";
+  for (ztImageD* image : {placed, asStored, plain}) ztDelete(ZT_TYPE_IMAGE, image);
 }
 
 TEST_F(RenderToolTest, UnreadableSceneFileFailsWithOneLine) {

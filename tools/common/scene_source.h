@@ -25,6 +25,10 @@ inline constexpr int kUnscrambled = 0;               // scene files are plain 3D
 // A scene file gets the empty world with both lights moving with the camera: whatever side the
 // model is seen from, the light falls on that side.
 inline constexpr uint8_t kSceneFileWorldFlags = ZT_EMPTY_WORLD_FIRST_LIGHT_EYE | ZT_EMPTY_WORLD_SECOND_LIGHT_EYE;
+// A scene file's models are placed as its keyframer places them at frame 0, as other readers
+// show them, and its tracks play when the tools step ztAnimate; 0 keeps the coordinates the
+// file stores.
+inline constexpr unsigned kSceneFileLoadFlags = ZT_LOAD3DS_POSE | ZT_LOAD3DS_TRACKS;
 
 // Makes a rendering context on a width x height window and an engine instance drawing into
 // it; false with a reason. The caller owns what was made, also after a failure.
@@ -65,7 +69,8 @@ inline std::string CannotOpen(const std::string& path) {
 
 // The 3DS scene in path: a fresh world, an object node under its scene node that receives the
 // file's models, their normals and bounds computed and the camera placed on them.
-inline int BuildSceneFile(ztEngineD* engine, const std::string& path, std::string* error) {
+inline int BuildSceneFile(ztEngineD* engine, const std::string& path, std::string* error,
+                          unsigned loadFlags = kSceneFileLoadFlags) {
   std::error_code ec;
   // A folder opens for reading on Linux; it is refused by name before the loader sees it.
   if (std::filesystem::is_directory(path, ec)) {
@@ -91,7 +96,7 @@ inline int BuildSceneFile(ztEngineD* engine, const std::string& path, std::strin
     *error = CannotOpen(path);
     return ZT_ERR_INVALID_ARG;
   }
-  const int loaded = ztLoadS(stream, object, kUnscrambled);
+  const int loaded = ztLoadSXt(stream, object, kUnscrambled, loadFlags);
   ztStreamClose(stream);
   if (loaded == ZT_ERR_NOT_3DS) {
     *error = path + " is not a 3DS scene: give a file saved in the 3DS format";
@@ -109,10 +114,11 @@ inline int BuildSceneFile(ztEngineD* engine, const std::string& path, std::strin
   return ZT_OK;
 }
 
-// Builds the scene file at sceneFile into the engine instance, or the default 3D scene of the
-// given grid size when sceneFile is empty.
-inline int BuildScene(ztEngineD* engine, const std::string& sceneFile, int grid, std::string* error) {
-  if (!sceneFile.empty()) return BuildSceneFile(engine, sceneFile, error);
+// Builds the scene file at sceneFile into the engine instance (loaded with ztLoadSXt's flags),
+// or the default 3D scene of the given grid size when sceneFile is empty.
+inline int BuildScene(ztEngineD* engine, const std::string& sceneFile, int grid, std::string* error,
+                      unsigned loadFlags = kSceneFileLoadFlags) {
+  if (!sceneFile.empty()) return BuildSceneFile(engine, sceneFile, error, loadFlags);
   return BuildDefaultScene3D(engine, grid, error);
 }
 

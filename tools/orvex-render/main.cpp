@@ -274,9 +274,10 @@ int RenderToFile(const RenderOptions& options) {
   OffscreenRenderer renderer;
   if (!renderer.Open(options.width, options.height, &error)) return Fail(kExitFailure, error);
   ztEngineD* engine = renderer.engine();
+  const unsigned loadFlags = options.asStored ? 0u : orvex_tools::kSceneFileLoadFlags;
   const int built = !options.builtScene.empty()
                         ? orvex_tools::BuildPatchScene(engine, options.patchMode, &error)
-                        : orvex_tools::BuildScene(engine, options.sceneFile, options.grid, &error);
+                        : orvex_tools::BuildScene(engine, options.sceneFile, options.grid, &error, loadFlags);
   if (built != ZT_OK) return Fail(kExitFailure, error);
   PrepareDrawPath(options, renderer.context(), engine);
   Caption caption;

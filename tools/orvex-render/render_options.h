@@ -58,6 +58,7 @@ struct RenderOptions {
   ViewKind view = ViewKind::kIso;        // --view: the side the scene is seen from
   bool yUp = false;                      // --y-up: the scene file's up axis is y, not z
   bool sceneCamera = false;              // --scene-camera: keep the camera the scene placed
+  bool asStored = false;                 // --as-stored: no keyframer placement of a scene file
   bool stats = false;                    // --stats: print the figures of what was drawn
   unsigned overlay = 0;                  // --overlay: the world's diagnostic flags (ZT_DIAG_...)
   std::string caption;                   // --caption: text written over the scene; empty: none
@@ -218,14 +219,16 @@ inline bool SizeFits(int width, int height, const OffscreenLimit& limit) {
 inline std::string HelpText(const OffscreenLimit& limit) {
   return std::string("usage: orvex-render [SCENE.3ds] [--output PATH] [--size WxH] [--view VIEW] [--y-up]\n"
          "                    [--path PATH] [--grid N] [--scene-camera] [--overlay LIST]\n"
-         "                    [--caption TEXT] [--frames N] [--fps F] [--orbit DEG] [--stats]\n"
-         "                    [--scene patches [--patch-mode MODE]]\n"
+         "                    [--caption TEXT] [--frames N] [--fps F] [--orbit DEG] [--as-stored]\n"
+         "                    [--stats] [--scene patches [--patch-mode MODE]]\n"
          "                    [--help]\n"
          "\n"
          "Renders one frame of a scene offscreen, with no display needed, and writes it as an\n"
          "image file, or an animation of several frames. The scene is the 3DS file SCENE.3ds when one is given (its textures are looked\n"
          "up as stored, then in the file's folder), else the default 3D scene (a lit cube grid\n"
-         "of boxes in two materials). The camera is moved back to show every model of the scene.\n"
+         "of boxes in two materials). A scene file's models are placed as its keyframer places\n"
+         "them at frame 0 (hierarchy, pivots, positions, rotations, scales). The camera is moved\n"
+         "back to show every model of the scene.\n"
          "\n"
          "  SCENE.3ds      the 3DS scene file to render (a name starting with - goes after --)\n"
          "  --output PATH  image file to write (default orvex.png); the file name's extension\n"
@@ -264,6 +267,8 @@ inline std::string HelpText(const OffscreenLimit& limit) {
          "                 keeps its frames in hundredths of a second\n"
          "  --orbit DEG    with --frames: the camera turns DEG degrees round the scene's up axis\n"
          "                 over the frames, played by a time line (negative: the other way)\n"
+         "  --as-stored    scene file only: keep the models in the coordinates the file stores\n"
+         "                 them in, without the keyframer's placement\n"
          "  --stats        after the path, print what the scene holds and what was drawn: models,\n"
          "                 faces, and the textures it names, found and not found\n"
          "  --scene patches render a scene built in code instead: a sphere of eight Bezier patches\n"
@@ -385,7 +390,8 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
       arg = arg.substr(0, equals);
       hasValue = true;
     }
-    if (arg == "--help" || arg == "-h" || arg == "--scene-camera" || arg == "--y-up" || arg == "--stats") {
+    if (arg == "--help" || arg == "-h" || arg == "--scene-camera" || arg == "--y-up" || arg == "--stats" ||
+        arg == "--as-stored") {
       if (hasValue) {
         *error = std::string(arg) + " takes no value";
         return false;
@@ -393,6 +399,7 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
       (arg == "--scene-camera" ? options->sceneCamera
        : arg == "--y-up"       ? options->yUp
        : arg == "--stats"      ? options->stats
+       : arg == "--as-stored"  ? options->asStored
                                : options->help) = true;
       continue;
     }
