@@ -16,6 +16,7 @@
 #include "offscreen_limit.h"
 #include "output_file.h"
 #include "render_options.h"
+#include "particle_scene.h"
 #include "scene_report.h"
 #include "scene_view.h"
 #include "tools/common/scene_source.h"
@@ -210,6 +211,9 @@ int RenderToFile(const RenderOptions& options) {
   ztEngineD* engine = renderer.engine();
   if (orvex_tools::BuildScene(engine, options.sceneFile, options.grid, &error) != ZT_OK) return Fail(kExitFailure, error);
   PrepareDrawPath(options, renderer.context(), engine);
+  if (orvex_render::IsParticleScene(options.scene) && !orvex_render::AddParticleScene(engine, &error)) {
+    return Fail(kExitFailure, error);
+  }
   Caption caption;
   ztCR2DCallbackD captionElement{};
   if (!options.caption.empty()) {
@@ -228,6 +232,10 @@ int RenderToFile(const RenderOptions& options) {
                                  orvex_render::ViewFor(options.view, zUp, fitClipPlanes));
   }
   if (engine->world != nullptr) engine->world->diagnosticFlags = options.overlay;
+  if (orvex_render::IsParticleScene(options.scene) &&
+      !orvex_render::WarmUpAnimation(engine, orvex_render::kParticleWarmUpSeconds, orvex_render::kParticleWarmUpSteps)) {
+    Warn("this library has no animation (ztAnimate): the particles are drawn as made, before any is born");
+  }
   ztRender(engine, kRenderFlags);
   glFinish();
   const orvex_render::SceneFigures figures = orvex_render::FiguresOf(engine->world);

@@ -53,6 +53,7 @@ struct RenderOptions {
   bool stats = false;                    // --stats: print the figures of what was drawn
   unsigned overlay = 0;                  // --overlay: the world's diagnostic flags (ZT_DIAG_...)
   std::string caption;                   // --caption: text written over the scene; empty: none
+  std::string scene;                     // --scene: a built-in scene over the default one; empty: none
   bool help = false;                     // --help: print the help text and stop
 };
 
@@ -178,7 +179,7 @@ inline bool SizeFits(int width, int height, const OffscreenLimit& limit) {
 inline std::string HelpText(const OffscreenLimit& limit) {
   return std::string("usage: orvex-render [SCENE.3ds] [--output PATH] [--size WxH] [--view VIEW] [--y-up]\n"
          "                    [--path PATH] [--grid N] [--scene-camera] [--overlay LIST]\n"
-         "                    [--caption TEXT] [--stats] [--help]\n"
+         "                    [--caption TEXT] [--scene NAME] [--stats] [--help]\n"
          "\n"
          "Renders one frame of a scene offscreen, with no display needed, and writes it as an\n"
          "image file. The scene is the 3DS file SCENE.3ds when one is given (its textures are looked\n"
@@ -214,6 +215,9 @@ inline std::string HelpText(const OffscreenLimit& limit) {
          "  --caption TEXT text written centred along the bottom of the picture with the\n"
          "                 library's own font, in a 2D view over the scene (one Latin-1\n"
          "                 character per byte)\n"
+         "  --scene NAME   default scene only: adds a built-in scene to it; particles (the\n"
+         "                 library's preset particle system above the grid, run by the\n"
+         "                 animation before the frame)\n"
          "  --stats        after the path, print what the scene holds and what was drawn: models,\n"
          "                 faces, and the textures it names, found and not found\n"
          "  --help         print this text and exit\n"
@@ -326,7 +330,7 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
       continue;
     }
     if (arg != "--output" && arg != "-o" && arg != "--size" && arg != "--grid" && arg != "--view" && arg != "--overlay" &&
-        arg != "--caption" && arg != "--path") {
+        arg != "--caption" && arg != "--path" && arg != "--scene") {
       *error = "unknown option " + std::string(arg);
       return false;
     }
@@ -364,6 +368,12 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
         return false;
       }
       options->caption = std::string(value);
+    } else if (arg == "--scene") {
+      if (value != "particles") {
+        *error = "bad scene " + std::string(value) + ": expected particles";
+        return false;
+      }
+      options->scene = std::string(value);
     } else if (arg == "--path") {
       if (!ParsePath(value, &options->path)) {
         *error = "bad path " + std::string(value) + ": expected immediate, arrays or buffers";
@@ -388,6 +398,10 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
   }
   if (options->gridGiven && !options->sceneFile.empty()) {
     *error = "--grid applies to the default scene only, not to " + options->sceneFile;
+    return false;
+  }
+  if (!options->scene.empty() && !options->sceneFile.empty()) {
+    *error = "--scene applies to the default scene only, not to " + options->sceneFile;
     return false;
   }
   if (options->pathGiven && options->sceneFile.empty()) {
