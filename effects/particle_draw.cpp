@@ -164,24 +164,32 @@ void SendLivingPoints(const Draw& d) {
 }
 
 // Smooth, distance-attenuated points; the smoothing, size range and attenuation are put back.
+// A card without point parameters draws them smooth at the maximum size, unattenuated.
 void DrawSmoothPoints(const Draw& d) {
   const ztExtensionProcsD& ext = d.c->extensionProcs;
+  const bool parameters = d.c->caps.arbPointParameters != 0;
   float sizeMin = 0.0f;
   float sizeMax = 0.0f;
   GLint hint = GL_DONT_CARE;
-  glGetFloatv(GL_POINT_SIZE_MIN_ARB, &sizeMin);
-  glGetFloatv(GL_POINT_SIZE_MAX_ARB, &sizeMax);
+  if (parameters) {
+    glGetFloatv(GL_POINT_SIZE_MIN_ARB, &sizeMin);
+    glGetFloatv(GL_POINT_SIZE_MAX_ARB, &sizeMax);
+  }
   glGetIntegerv(GL_POINT_SMOOTH_HINT, &hint);
   glEnable(GL_POINT_SMOOTH);
   glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
   glPointSize(Positive(d.s->maxPointSize));
-  ext.glPointParameterfvARB(GL_POINT_DISTANCE_ATTENUATION_ARB, d.s->attenuation);
-  ext.glPointParameterfARB(GL_POINT_SIZE_MIN_ARB, d.s->pointSize);
-  ext.glPointParameterfARB(GL_POINT_SIZE_MAX_ARB, d.s->maxPointSize);
+  if (parameters) {
+    ext.glPointParameterfvARB(GL_POINT_DISTANCE_ATTENUATION_ARB, d.s->attenuation);
+    ext.glPointParameterfARB(GL_POINT_SIZE_MIN_ARB, d.s->pointSize);
+    ext.glPointParameterfARB(GL_POINT_SIZE_MAX_ARB, d.s->maxPointSize);
+  }
   SendLivingPoints(d);
-  ext.glPointParameterfvARB(GL_POINT_DISTANCE_ATTENUATION_ARB, kUnitAttenuation);
-  ext.glPointParameterfARB(GL_POINT_SIZE_MIN_ARB, sizeMin);
-  ext.glPointParameterfARB(GL_POINT_SIZE_MAX_ARB, sizeMax);
+  if (parameters) {
+    ext.glPointParameterfvARB(GL_POINT_DISTANCE_ATTENUATION_ARB, kUnitAttenuation);
+    ext.glPointParameterfARB(GL_POINT_SIZE_MIN_ARB, sizeMin);
+    ext.glPointParameterfARB(GL_POINT_SIZE_MAX_ARB, sizeMax);
+  }
   glPointSize(kDefaultSize);
   glHint(GL_POINT_SMOOTH_HINT, static_cast<GLenum>(hint));
   glDisable(GL_POINT_SMOOTH);

@@ -264,12 +264,11 @@ void Attract(const ztParticleAttractorD& a, const ztVector3D& position, ztVector
 // The built-in integration of a living particle: a move by its velocity, damping, the
 // constant forces, jitter while young, then the colliders and the attractors.
 void Integrate(ztParticleSystemD* s, int i, float dt) {
-  ztVector3D& p = s->positions[i];
-  ztVector3D& v = s->velocities[i];
-  s->previousPositions[i] = p;
-  p = Add(p, Scale(v, dt));
-  v = Scale(v, s->damping);
-  v = Add(v, Add(s->forces[i], s->gravity));
+  // Worked on in locals and stored once: stores through the arrays could otherwise alias the
+  // system's own fields and make every term be read again.
+  const ztVector3D previous = s->positions[i];
+  ztVector3D p = Add(previous, Scale(s->velocities[i], dt));
+  ztVector3D v = Add(Scale(s->velocities[i], s->damping), Add(s->forces[i], s->gravity));
   if (s->lifetime - s->lives[i] < s->jitterTime) {
     const float jx = Signed();
     const float jy = Signed();
@@ -277,11 +276,14 @@ void Integrate(ztParticleSystemD* s, int i, float dt) {
     v = Add(v, {jx * s->jitter.x, jy * s->jitter.y, jz * s->jitter.z});
   }
   if (s->colliders != nullptr) {
-    for (int k = 0; k < s->colliderCount; ++k) Collide(s->colliders[k], s->previousPositions[i], &p, &v);
+    for (int k = 0; k < s->colliderCount; ++k) Collide(s->colliders[k], previous, &p, &v);
   }
   if (s->attractors != nullptr) {
     for (int k = 0; k < s->attractorCount; ++k) Attract(s->attractors[k], p, &v);
   }
+  s->previousPositions[i] = previous;
+  s->positions[i] = p;
+  s->velocities[i] = v;
 }
 
 // Copies the positions of living particles to the attached slots' position pointers.

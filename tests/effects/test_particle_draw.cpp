@@ -200,6 +200,32 @@ TEST_F(ParticleDrawTest, SpritesFallBackToQuadsWithoutTheExtension) {
   (void)s;
 }
 
+TEST_F(ParticleDrawTest, SmoothPointsWithoutPointParametersKeepTheirSizeRangeUntouched) {
+  MakeSystem(ZT_PARTICLE_DRAW_SMOOTH_POINTS, {{0, 0, 0}}, [](ztParticleParamsD* p) {
+    p->pointSize = 20;
+    p->maxPointSize = 9;
+  });
+  ASSERT_NE(c_->caps.arbPointParameters, 0);
+  c_->caps.arbPointParameters = 0;
+  Draw();
+  c_->caps.arbPointParameters = 1;
+  EXPECT_TRUE(Red(At(0.0f, 0.0f)));
+  EXPECT_TRUE(Black(At(0.3f, 0.0f)));  // the minimum of 20 pixels was not applied
+  EXPECT_EQ(GetFloat(GL_POINT_SIZE_MIN_ARB), 0.0f);
+  EXPECT_EQ(TakeGLError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ParticleDrawTest, ActiveCountAboveTheCapacityDrawsOnlyTheArrays) {
+  ztParticleSystemD* s = MakeSystem(ZT_PARTICLE_DRAW_POINTS | ZT_PARTICLE_DRAW_QUADS | ZT_PARTICLE_DRAW_OBJECTS,
+                                    {{0, 0, 0}, {0.5f, 0.5f, 0}}, [](ztParticleParamsD* p) { p->attachedCount = 1; });
+  s->sizeKeys[0] = s->sizeKeys[1] = {0.2f, 0.2f, 0.2f};
+  s->activeCount = 1000000;  // far beyond the two particles allocated (the sanitizers watch)
+  Draw();
+  EXPECT_TRUE(Red(At(0.0f, 0.0f)));
+  EXPECT_TRUE(Red(At(0.5f, 0.5f)));
+  EXPECT_EQ(TakeGLError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // ---- The GL state after drawing -------------------------------------------------------------
 
 TEST_F(ParticleDrawTest, PointLineAndSpriteStateIsRestoredAfterEveryStyle) {
