@@ -146,7 +146,7 @@ void BM_LibraryStepAndDraw(benchmark::State& state) {
   const long before = orvex::TotalAllocationCount();
   for (auto _ : state) {
     orvex::StepParticleSystem(s, kStep);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     orvex::ParticleRender(model, ZT_RENDER_OPAQUE_PASS);
     glFinish();
   }
@@ -155,8 +155,11 @@ void BM_LibraryStepAndDraw(benchmark::State& state) {
 BENCHMARK(BM_LibraryStepAndDraw)->Unit(benchmark::kMillisecond);
 
 // The plain program: the same step loop, then every living particle as a quad with its colour
-// blended along its life, in immediate mode.
+// blended along its life, in immediate mode; with range 1 each corner also carries the texture
+// coordinates the engine's quads carry (for a textured material), without them the least a
+// host sends for this untextured picture.
 void BM_PlainStepAndDraw(benchmark::State& state) {
+  const bool texCoords = state.range(0) != 0;
   if (!OpenGL()) {
     state.SkipWithError("no offscreen context");
     return;
@@ -166,16 +169,20 @@ void BM_PlainStepAndDraw(benchmark::State& state) {
   for (int i = 0; i < n; ++i) p.life[i] = 2.0f * static_cast<float>(i) / static_cast<float>(n);
   for (auto _ : state) {
     PlainStep(&p, n, kStep);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBegin(GL_QUADS);
       for (int i = 0; i < n; ++i) {
         if (p.life[i] <= 0.0f) continue;
         const float f = 1.0f - p.life[i] / 2.0f;
         glColor4f(1.0f - 0.8f * f, 0.8f - 0.7f * f, 0.2f - 0.2f * f, 1.0f);
         const float* x = &p.position[3 * i];
+        if (texCoords) glTexCoord2f(0.0f, 0.0f);
         glVertex3f(x[0] - kQuadHalf, x[1] - kQuadHalf, x[2]);
+        if (texCoords) glTexCoord2f(1.0f, 0.0f);
         glVertex3f(x[0] + kQuadHalf, x[1] - kQuadHalf, x[2]);
+        if (texCoords) glTexCoord2f(1.0f, 1.0f);
         glVertex3f(x[0] + kQuadHalf, x[1] + kQuadHalf, x[2]);
+        if (texCoords) glTexCoord2f(0.0f, 1.0f);
         glVertex3f(x[0] - kQuadHalf, x[1] + kQuadHalf, x[2]);
       }
     glEnd();
@@ -183,7 +190,7 @@ void BM_PlainStepAndDraw(benchmark::State& state) {
   }
   Report(state, n, 0);
 }
-BENCHMARK(BM_PlainStepAndDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainStepAndDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
