@@ -1191,7 +1191,7 @@ ZT_EXTERN_C_BEGIN
 #define ZT_PARTICLE_DRAW_QUADS 0x04u         /* draw flag: camera-facing quads */
 #define ZT_PARTICLE_DRAW_TRIANGLES 0x08u     /* draw flag: one triangle per particle */
 #define ZT_PARTICLE_DRAW_OBJECTS 0x10u       /* draw flag: attached objects */
-#define ZT_PARTICLE_DRAW_POINTS 0x40u        /* draw flag: vertex-array points */
+#define ZT_PARTICLE_DRAW_POINTS 0x40u        /* draw flag: vertex-array points (every active slot, dead ones too) */
 #define ZT_PARTICLE_DRAW_SPRITES 0x80u       /* draw flag: point sprites */
 #define ZT_PARTICLE_DRAW_LINE_STRIPS 0x100u  /* draw flag: line strips joining pairs */
 
