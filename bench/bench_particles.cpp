@@ -101,10 +101,17 @@ void PlainStep(PlainParticles* p, int n, float dt) {
   }
 }
 
+// Lives spread over one lifetime, then the same warm-up as the library's system, so that
+// every particle has been born on the sphere before the measurement.
+void StartPlain(PlainParticles* p, int n) {
+  for (int i = 0; i < n; ++i) p->life[i] = 2.0f * static_cast<float>(i) / static_cast<float>(n);
+  for (int i = 0; i < kWarmUpSteps; ++i) PlainStep(p, n, kStep);
+}
+
 void BM_PlainStep(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   PlainParticles p{std::vector<float>(3 * n), std::vector<float>(3 * n), std::vector<float>(n)};
-  for (int i = 0; i < n; ++i) p.life[i] = 2.0f * static_cast<float>(i) / static_cast<float>(n);
+  StartPlain(&p, n);
   for (auto _ : state) {
     PlainStep(&p, n, kStep);
     benchmark::ClobberMemory();
@@ -166,7 +173,7 @@ void BM_PlainStepAndDraw(benchmark::State& state) {
   }
   const int n = kDrawnParticles;
   PlainParticles p{std::vector<float>(3 * n), std::vector<float>(3 * n), std::vector<float>(n)};
-  for (int i = 0; i < n; ++i) p.life[i] = 2.0f * static_cast<float>(i) / static_cast<float>(n);
+  StartPlain(&p, n);
   for (auto _ : state) {
     PlainStep(&p, n, kStep);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
