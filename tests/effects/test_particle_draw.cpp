@@ -169,6 +169,27 @@ TEST_F(ParticleDrawTest, ColourFollowsTheKeysAlongTheLife) {
   }
 }
 
+TEST_F(ParticleDrawTest, WithoutVertexColoursTheKeyColourIsTheMaterial) {
+  ztSetZentraShading(ZT_SHADING_DIFFUSE);  // lit, colours not tracked
+  ASSERT_EQ(c_->vertexColor, 0);
+  ztParticleSystemD* s = MakeSystem(ZT_PARTICLE_DRAW_QUADS, {{0, 0, 0}});
+  s->sizeKeys[0] = s->sizeKeys[1] = {0.5f, 0.5f, 0.5f};
+  const float white[4] = {1, 1, 1, 1};
+  const float towardsViewer[4] = {0, 0, 1, 0};
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+  glLightfv(GL_LIGHT0, GL_POSITION, towardsViewer);
+  glEnable(GL_LIGHT0);
+  glNormal3f(0, 0, 1);
+  Draw();
+  glDisable(GL_LIGHT0);
+  ztSetZentraShading(ZT_SHADING_UNLIT);
+  // The white pass alone would light every channel alike; the red key material lights red only.
+  const Rgba p = At(0.0f, 0.0f);
+  EXPECT_GT(p[0], 20);
+  EXPECT_EQ(p[1], 0);
+  EXPECT_EQ(p[2], 0);
+}
+
 TEST_F(ParticleDrawTest, DeadParticlesAreNotDrawnExceptAsVertexArrayPoints) {
   ztParticleSystemD* s = MakeSystem(ZT_PARTICLE_DRAW_QUADS, {{0, 0, 0}, {0.5f, 0.5f, 0}});
   s->sizeKeys[0] = s->sizeKeys[1] = {0.2f, 0.2f, 0.2f};
