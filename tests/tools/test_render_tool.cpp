@@ -884,7 +884,7 @@ TEST(RenderOptionsTest, TheBuiltPatchSceneAndItsModes) {
     EXPECT_EQ(options.patchMode, c.mode);
   }
   const RefusedCase refused[] = {
-      {{"--scene", "teapot"}, "unknown scene teapot: expected patches"},
+      {{"--scene", "teapot"}, "unknown scene teapot: expected patches or particles"},
       {{"--scene"}, "--scene needs a value"},
       {{"--scene", "patches", "--patch-mode", "nurbs"}, "bad patch mode nurbs: expected evaluator, triangles or mesh"},
       {{"--patch-mode", "mesh"}, "--patch-mode applies to --scene patches only"},

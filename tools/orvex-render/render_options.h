@@ -68,7 +68,7 @@ struct RenderOptions {
   bool fpsGiven = false;                 // --fps was on the command line
   float orbit = 0.0f;                    // --orbit: degrees the camera turns round the scene over the frames
   bool help = false;                     // --help: print the help text and stop
-  std::string builtScene;                // --scene: a scene built in code ("patches"); empty: none
+  std::string builtScene;                // --scene: a scene built in code ("patches" or "particles"); empty: none
   orvex_tools::PatchMode patchMode = orvex_tools::PatchMode::kEvaluator;  // --patch-mode
   bool patchModeGiven = false;           // --patch-mode was on the command line
 };
@@ -220,7 +220,7 @@ inline std::string HelpText(const OffscreenLimit& limit) {
   return std::string("usage: orvex-render [SCENE.3ds] [--output PATH] [--size WxH] [--view VIEW] [--y-up]\n"
          "                    [--path PATH] [--grid N] [--scene-camera] [--overlay LIST]\n"
          "                    [--caption TEXT] [--frames N] [--fps F] [--orbit DEG] [--as-stored]\n"
-         "                    [--stats] [--scene patches [--patch-mode MODE]]\n"
+         "                    [--stats] [--scene patches|particles [--patch-mode MODE]]\n"
          "                    [--help]\n"
          "\n"
          "Renders one frame of a scene offscreen, with no display needed, and writes it as an\n"
@@ -271,7 +271,10 @@ inline std::string HelpText(const OffscreenLimit& limit) {
          "                 them in, without the keyframer's placement\n"
          "  --stats        after the path, print what the scene holds and what was drawn: models,\n"
          "                 faces, and the textures it names, found and not found\n"
-         "  --scene patches render a scene built in code instead: a sphere of eight Bezier patches\n"
+         "  --scene NAME   a scene built in code: patches (instead of the default scene: a sphere\n"
+         "                 of eight Bezier patches) or particles (the library's preset particle\n"
+         "                 system above the default scene's grid, run by the animation before\n"
+         "                 the first frame)\n"
          "  --patch-mode MODE with --scene patches: how the patches are drawn: evaluator (the\n"
          "                 default: OpenGL evaluators), triangles (tessellated into independent\n"
          "                 triangles) or mesh (tessellated, then an indexed mesh); the three\n"
@@ -470,8 +473,8 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
         return false;
       }
     } else if (arg == "--scene") {
-      if (value != "patches") {
-        *error = "unknown scene " + std::string(value) + ": expected patches";
+      if (value != "patches" && value != "particles") {
+        *error = "unknown scene " + std::string(value) + ": expected patches or particles";
         return false;
       }
       options->builtScene = std::string(value);
@@ -505,7 +508,11 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
     *error = std::string(options->fpsGiven ? "--fps" : "--orbit") + " applies to animations: give --frames N too";
     return false;
   }
-  if (!options->builtScene.empty() && (!options->sceneFile.empty() || options->gridGiven)) {
+  if (options->builtScene == "particles" && !options->sceneFile.empty()) {
+    *error = "--scene particles adds to the default scene: give no scene file";
+    return false;
+  }
+  if (options->builtScene == "patches" && (!options->sceneFile.empty() || options->gridGiven)) {
     *error = "--scene " + options->builtScene + " renders a scene built in code: give no scene file and no --grid";
     return false;
   }
