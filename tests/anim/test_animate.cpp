@@ -163,6 +163,8 @@ TEST_F(AnimateTest, SharedTimeLineGoesWithTheInstance) {
 // are logged.
 class AttachedObjects : public AnimateTest {
  protected:
+  static constexpr float kTick = 1.0f;
+
   void SetUp() override {
     AnimateTest::SetUp();
     holder_ = Child<ztObjectNodeD>(Child<ztSceneNodeD>(engine_->world, ZT_TYPE_SCENE_NODE), ZT_TYPE_OBJECT_NODE);
@@ -172,13 +174,16 @@ class AttachedObjects : public AnimateTest {
     system_->drawFlags = ZT_PARTICLE_DRAW_OBJECTS;
   }
 
-  // Gives the system these lives and `slots` attached objects, each with a logging record.
+  // Gives the system these lives (as they are after the tick's particle step) and `slots`
+  // attached objects, each with a logging record. The system emits nothing, so a dead
+  // particle stays dead, and each living one is given enough life for the ticks of a case.
   void Particles(const std::vector<float>& lives, int slots) {
     orvex::FreeAndClear(system_->lives);
     orvex::FreeAndClear(system_->attachedObjects);
+    system_->behaviourFlags &= ~(ZT_PARTICLE_BURST | ZT_PARTICLE_CONTINUOUS);
     system_->capacity = system_->activeCount = static_cast<int>(lives.size());
     system_->lives = orvex::NewArray<float>(static_cast<long long>(lives.size()));
-    std::copy(lives.begin(), lives.end(), system_->lives);
+    for (size_t i = 0; i < lives.size(); ++i) system_->lives[i] = lives[i] > 0 ? lives[i] + 10 * kTick : lives[i];
     system_->attachedCount = slots;
     system_->attachedObjects = orvex::NewZeroedArray<ztObjectNodeD*>(slots);
     slots_.clear();
@@ -192,7 +197,7 @@ class AttachedObjects : public AnimateTest {
   // The slots whose objects ticked in one ztAnimate.
   std::vector<int> Ticked() {
     g_ticks.clear();
-    ztAnimate(engine_, 1);
+    ztAnimate(engine_, kTick);
     std::vector<int> ticked;
     for (const ztAnimationD* a : g_ticks) {
       for (size_t i = 0; i < slots_.size(); ++i) {
