@@ -293,6 +293,10 @@ int RenderToFile(const RenderOptions& options) {
     }
   }
   orvex_render::FillWindowWithViewports(&engine->viewports, options.width, options.height);
+  // The particles run before the framing, so that the view takes in the cloud they make.
+  if (orvex_render::IsParticleScene(options.builtScene)) {
+    orvex_render::WarmUpAnimation(engine, orvex_render::kParticleWarmUpSeconds, orvex_render::kParticleWarmUpSteps);
+  }
   if (!options.sceneCamera && engine->world != nullptr) {
     const float aspect = static_cast<float>(options.width) / static_cast<float>(options.height);
     // The default scene is y-up; a scene file is z-up unless the command line says otherwise.
@@ -302,9 +306,6 @@ int RenderToFile(const RenderOptions& options) {
                                  orvex_render::ViewFor(options.view, zUp, fitClipPlanes));
   }
   if (engine->world != nullptr) engine->world->diagnosticFlags = options.overlay;
-  if (orvex_render::IsParticleScene(options.builtScene)) {
-    orvex_render::WarmUpAnimation(engine, orvex_render::kParticleWarmUpSeconds, orvex_render::kParticleWarmUpSteps);
-  }
   ztCameraD* camera = engine->world != nullptr ? engine->world->cameras.active : nullptr;
   const float step = 1.0f / options.fps;
   // The clock at the last frame, summed as the time lines will sum it, so that the turn ends
