@@ -11,6 +11,8 @@ void CopyParticleParams(ztParticleSystemD* system, const ztParticleParamsD* para
 // Frees every array a particle system owns (particles, keys, colliders, attractors, the
 // attached-object slots) and clears the pointers; the counts are the caller's.
 void ReleaseParticleArrays(ztParticleSystemD* system);
+// Sets every count that describes one of a system's arrays to 0 (the arrays are not touched).
+void ClearParticleCounts(ztParticleSystemD* system);
 
 // ---- Particle keys and drawing --------------------------------------------------------------
 

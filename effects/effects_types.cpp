@@ -25,15 +25,7 @@ void ParticleSystemDefaults(void* rec) {
   ztParticleParamsD defaults;
   ztInitParticleParams(&defaults);
   orvex::CopyParticleParams(s, &defaults);
-  s->activeCount = 0;
-  s->capacity = 0;
-  s->sizeKeyCount = 0;
-  s->colorKeyCount = 0;
-  s->secondColorKeyCount = 0;
-  s->rotationKeyCount = 0;
-  s->colliderCount = 0;
-  s->attractorCount = 0;
-  s->attachedCount = 0;
+  orvex::ClearParticleCounts(s);
   s->emitterBasis[0].x = 1.0f;
   s->emitterBasis[1].y = 1.0f;
   s->emitterBasis[2].z = 1.0f;

@@ -35,15 +35,7 @@ constexpr ztC4FD kPresetTailColors[kPresetSecondColorKeys] = {{1.0f, 1.0f, 1.0f,
 // Releases every array of the system and sets every count that describes one to 0.
 void MakeInert(ztParticleSystemD* s) {
   orvex::ReleaseParticleArrays(s);
-  s->activeCount = 0;
-  s->capacity = 0;
-  s->sizeKeyCount = 0;
-  s->colorKeyCount = 0;
-  s->secondColorKeyCount = 0;
-  s->rotationKeyCount = 0;
-  s->colliderCount = 0;
-  s->attractorCount = 0;
-  s->attachedCount = 0;
+  orvex::ClearParticleCounts(s);
 }
 
 // A new array of count records of an element type with the type's defaults; null for count
@@ -148,6 +140,18 @@ void FillPresetParams(ztParticleParamsD* p) {
 }  // namespace
 
 namespace orvex {
+
+void ClearParticleCounts(ztParticleSystemD* s) {
+  s->activeCount = 0;
+  s->capacity = 0;
+  s->sizeKeyCount = 0;
+  s->colorKeyCount = 0;
+  s->secondColorKeyCount = 0;
+  s->rotationKeyCount = 0;
+  s->colliderCount = 0;
+  s->attractorCount = 0;
+  s->attachedCount = 0;
+}
 
 // Frees what a system owns, each pointer cleared; the counts are left to the caller.
 void ReleaseParticleArrays(ztParticleSystemD* s) {
