@@ -116,6 +116,12 @@ void DeleteGLTextures(int n, const unsigned* names);
 // Deletes GL buffer objects when a controller is current; else skips.
 void DeleteGLBuffers(int n, const unsigned* names);
 
+// ---- Pseudo-random numbers --------------------------------------------------------------
+
+// Restarts _zt_Rand from a fixed seed (0 is taken as 1), so that a test sees the same
+// sequence on every run; without a call the generator seeds itself once from the clock.
+void SeedRandom(uint32_t seed);
+
 // ---- Stubs shared with the type tables --------------------------------------------------
 
 // Does nothing: the library's do-nothing function (also used as a render callback).

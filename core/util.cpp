@@ -33,6 +33,12 @@ void DoNothing() {}
 // A render callback that draws nothing.
 void DoNothingRender(ztModelNodeD*, unsigned) {}
 
+// Restarts the generator from a fixed seed instead of the clock.
+void SeedRandom(uint32_t seed) {
+  g_randSeed = seed != 0 ? seed : 1u;
+  g_randState = 0;
+}
+
 }  // namespace orvex
 
 // ---- Exported functions -------------------------------------------------------------------

@@ -8,6 +8,27 @@ namespace orvex {
 
 // Copies the 52 parameter words into the matching fields of a system (no array is touched).
 void CopyParticleParams(ztParticleSystemD* system, const ztParticleParamsD* params);
+// Frees every array a particle system owns (particles, keys, colliders, attractors, the
+// attached-object slots) and clears the pointers; the counts are the caller's.
+void ReleaseParticleArrays(ztParticleSystemD* system);
+
+// ---- Particle keys and drawing --------------------------------------------------------------
+
+// Interpolates a key list of count keys of components floats each along a particle's life:
+// the age (lifetime - life) is spread over the keys, and out gets the blend of the two keys
+// around it. One key, or a lifetime of 0 or less, gives key 0; the age is held within the
+// life, so the key index and the blend fraction stay in range. False, with out untouched,
+// for no keys.
+bool InterpolateParticleKey(const float* keys, int count, int components, float lifetime, float life, float* out);
+// The render callback of model kind 1000: the living particles in every style of the draw
+// flags, once per pass of the model's material that belongs to the frame's pass.
+void ParticleRender(ztModelNodeD* model, unsigned flags);
+// Bounds of a system: the box of its living particles with their mean, or the emitter's box
+// when none lives.
+void ParticleBounds(const ztParticleSystemD* system, ztBoundsD* bounds);
+// Turns the emitter basis with a model's rotation (degrees about x, y, z).
+void ParticleRealRotate(ztParticleSystemD* system, const ztVector3D* anglesDegrees);
+
 // Fills ground parameters for a preset (1 grey quad, 2 blended grey quad, 3 star field);
 // false, with the parameters left alone, for an unknown preset.
 bool FillXGroundPreset(int preset, ztXGroundParamsD* params);

@@ -42,24 +42,7 @@ void ParticleSystemDefaults(void* rec) {
 // A system owns its particle, key, collider, attractor and attached-slot arrays; the
 // attached objects and the mesh model are references.
 void ParticleSystemRelease(void* rec) {
-  ztParticleSystemD* s = static_cast<ztParticleSystemD*>(rec);
-  orvex::FreeAndClear(s->positions);
-  orvex::FreeAndClear(s->previousPositions);
-  orvex::FreeAndClear(s->forces);
-  orvex::FreeAndClear(s->velocities);
-  orvex::FreeAndClear(s->lives);
-  orvex::FreeAndClear(s->sizeKeys);
-  orvex::FreeAndClear(s->colorKeys);
-  orvex::FreeAndClear(s->secondColorKeys);
-  orvex::FreeAndClear(s->rotationKeys);
-  ztDelete(ZT_TYPE_WORDS6_B, s->colliders);
-  s->colliders = nullptr;
-  ztDelete(ZT_TYPE_PARTICLE, s->attractors);
-  s->attractors = nullptr;
-  orvex::FreeAndClear(s->attachedObjects);
-  orvex::FreeAndClear(s->attachedPositions);
-  orvex::FreeAndClear(s->attachedDrawAlways);
-  orvex::FreeAndClear(s->attachedPlaced);
+  orvex::ReleaseParticleArrays(static_cast<ztParticleSystemD*>(rec));
 }
 
 // An enabled ground with a fresh blend block.

@@ -1217,7 +1217,7 @@ ZT_EXTERN_C_BEGIN
 #define ZT_PARTICLE_DRAW_QUADS 0x04u         /* draw flag: camera-facing quads */
 #define ZT_PARTICLE_DRAW_TRIANGLES 0x08u     /* draw flag: one triangle per particle */
 #define ZT_PARTICLE_DRAW_OBJECTS 0x10u       /* draw flag: attached objects */
-#define ZT_PARTICLE_DRAW_POINTS 0x40u        /* draw flag: vertex-array points */
+#define ZT_PARTICLE_DRAW_POINTS 0x40u        /* draw flag: vertex-array points (every active slot, dead ones too) */
 #define ZT_PARTICLE_DRAW_SPRITES 0x80u       /* draw flag: point sprites */
 #define ZT_PARTICLE_DRAW_LINE_STRIPS 0x100u  /* draw flag: line strips joining pairs */
 
@@ -1244,7 +1244,14 @@ ZT_EXTERN_C_BEGIN
 #define ZT_ATTRACTOR_PULL 1                  /* attractor mode: velocity pulled towards the attractor */
 #define ZT_ATTRACTOR_SCALE 2                 /* attractor mode: velocity scaled */
 
-/* Creation parameters of a particle system: the 52 words ztSetCustomParticle copies. */
+#define ZT_PARTICLE_PRESET_SMOKE 200         /* ztSetPresetParticle: the built-in preset */
+
+/* Creation parameters of a particle system: the 52 parameters ztSetCustomParticle copies.
+ * Every parameter is 32 bits wide except parameter 48 (meshModel), a pointer: on 64-bit
+ * hosts it takes 8 bytes at byte offset 192, so parameters 0 to 47 sit at byte offset
+ * 4 x number, and parameters 49, 50 and 51 (the collider, attractor and attached-object
+ * counts) at byte offsets 200, 204 and 208, one word later than their numbers say. The
+ * record is 216 bytes. */
 typedef struct ztParticleParamsD {
   int state;                 /* ZT_PARTICLE_RUNNING .. ZT_PARTICLE_TIMED (0) */
   unsigned drawFlags;        /* styles drawn, ZT_PARTICLE_DRAW_... (1) */
@@ -1398,7 +1405,22 @@ struct ztParticleSystemD {
 /* Fills a particle parameter record with its defaults; null does nothing. */
 ZT_API void ztInitParticleParams(ztParticleParamsD* params);
 
-/* Makes a particle system (a new one when null) a model's content as kind 1000; null for a null model. */
+/* Copies the parameters (the defaults for null) into a system and sizes its arrays: particle
+ * arrays of the capacity (all particles dead), size keys (1, 1, 1), colour keys (1, 1, 1, 1),
+ * rotation keys 0, colliders and attractors with their defaults, empty attached-object slots.
+ * Earlier arrays are released first. Returns 1; -100 for a null system or negative counts;
+ * -120 when an array cannot be had, and the system is then left inert (no arrays, every
+ * count and the capacity 0). */
+ZT_API int ztSetCustomParticle(ztParticleSystemD* system, const ztParticleParamsD* params);
+
+/* Applies a preset to a system: ZT_PARTICLE_PRESET_SMOKE fills it (parameters, arrays and
+ * keys: quads whose colour rises and fades over a 2 s life); every other value does nothing.
+ * Returns what ztSetCustomParticle returned, or 1 for a value that does nothing. */
+ZT_API int ztSetPresetParticle(ztParticleSystemD* system, int preset);
+
+/* Makes a particle system a model's content as kind 1000 and installs the particle renderer;
+ * for a null system a new one is made and filled with the default parameters and arrays.
+ * Returns the system; null for a null model or when a new system cannot be made. */
 ZT_API ztParticleSystemD* ztAddParticleToModel(ztModelNodeD* model, ztParticleSystemD* system);
 
 /* ---- Animated grounds ------------------------------------------------------------------- */

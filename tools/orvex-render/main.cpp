@@ -20,6 +20,7 @@
 #include "orbit.h"
 #include "output_file.h"
 #include "render_options.h"
+#include "particle_scene.h"
 #include "scene_report.h"
 #include "scene_view.h"
 #include "tools/common/patch_scene.h"
@@ -275,11 +276,14 @@ int RenderToFile(const RenderOptions& options) {
   if (!renderer.Open(options.width, options.height, &error)) return Fail(kExitFailure, error);
   ztEngineD* engine = renderer.engine();
   const unsigned loadFlags = options.asStored ? 0u : orvex_tools::kSceneFileLoadFlags;
-  const int built = !options.builtScene.empty()
+  const int built = options.builtScene == "patches"
                         ? orvex_tools::BuildPatchScene(engine, options.patchMode, &error)
                         : orvex_tools::BuildScene(engine, options.sceneFile, options.grid, &error, loadFlags);
   if (built != ZT_OK) return Fail(kExitFailure, error);
   PrepareDrawPath(options, renderer.context(), engine);
+  if (orvex_render::IsParticleScene(options.builtScene) && !orvex_render::AddParticleScene(engine, &error)) {
+    return Fail(kExitFailure, error);
+  }
   Caption caption;
   ztCR2DCallbackD captionElement{};
   if (!options.caption.empty()) {
@@ -293,11 +297,15 @@ int RenderToFile(const RenderOptions& options) {
     const float aspect = static_cast<float>(options.width) / static_cast<float>(options.height);
     // The default scene is y-up; a scene file is z-up unless the command line says otherwise.
     const bool zUp = !options.sceneFile.empty() && !options.yUp;
-    const bool fitClipPlanes = !options.sceneFile.empty() || !options.builtScene.empty();
+    const bool fitClipPlanes = !options.sceneFile.empty() || options.builtScene == "patches";
     orvex_render::FrameWorldFrom(engine->world, engine->world->cameras.active, aspect,
                                  orvex_render::ViewFor(options.view, zUp, fitClipPlanes));
   }
   if (engine->world != nullptr) engine->world->diagnosticFlags = options.overlay;
+  if (orvex_render::IsParticleScene(options.builtScene) &&
+      !orvex_render::WarmUpAnimation(engine, orvex_render::kParticleWarmUpSeconds, orvex_render::kParticleWarmUpSteps)) {
+    Warn("this library has no animation (ztAnimate): the particles are drawn as made, before any is born");
+  }
   ztCameraD* camera = engine->world != nullptr ? engine->world->cameras.active : nullptr;
   const float step = 1.0f / options.fps;
   // The clock at the last frame, summed as the time lines will sum it, so that the turn ends

@@ -68,7 +68,8 @@ struct RenderOptions {
   bool fpsGiven = false;                 // --fps was on the command line
   float orbit = 0.0f;                    // --orbit: degrees the camera turns round the scene over the frames
   bool help = false;                     // --help: print the help text and stop
-  std::string builtScene;                // --scene: a scene built in code ("patches"); empty: none
+  std::string builtScene;                // --scene: a scene built in code ("patches", or "particles"
+                                         // over the default scene); empty: none
   orvex_tools::PatchMode patchMode = orvex_tools::PatchMode::kEvaluator;  // --patch-mode
   bool patchModeGiven = false;           // --patch-mode was on the command line
 };
@@ -220,7 +221,7 @@ inline std::string HelpText(const OffscreenLimit& limit) {
   return std::string("usage: orvex-render [SCENE.3ds] [--output PATH] [--size WxH] [--view VIEW] [--y-up]\n"
          "                    [--path PATH] [--grid N] [--scene-camera] [--overlay LIST]\n"
          "                    [--caption TEXT] [--frames N] [--fps F] [--orbit DEG] [--as-stored]\n"
-         "                    [--stats] [--scene patches [--patch-mode MODE]]\n"
+         "                    [--stats] [--scene patches [--patch-mode MODE]] [--scene particles]\n"
          "                    [--help]\n"
          "\n"
          "Renders one frame of a scene offscreen, with no display needed, and writes it as an\n"
@@ -276,6 +277,8 @@ inline std::string HelpText(const OffscreenLimit& limit) {
          "                 default: OpenGL evaluators), triangles (tessellated into independent\n"
          "                 triangles) or mesh (tessellated, then an indexed mesh); the three\n"
          "                 give the same picture\n"
+         "  --scene particles default scene only: adds the library's preset particle system\n"
+         "                 above the grid, run by the animation before the first frame\n"
          "  --help         print this text and exit\n"
          "\n"
          "Prints the path of the image it wrote (each file's, for numbered frames); on an error it prints one line on stderr and\n"
@@ -470,8 +473,8 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
         return false;
       }
     } else if (arg == "--scene") {
-      if (value != "patches") {
-        *error = "unknown scene " + std::string(value) + ": expected patches";
+      if (value != "patches" && value != "particles") {
+        *error = "unknown scene " + std::string(value) + ": expected patches or particles";
         return false;
       }
       options->builtScene = std::string(value);
@@ -505,7 +508,11 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
     *error = std::string(options->fpsGiven ? "--fps" : "--orbit") + " applies to animations: give --frames N too";
     return false;
   }
-  if (!options->builtScene.empty() && (!options->sceneFile.empty() || options->gridGiven)) {
+  if (options->builtScene == "particles" && !options->sceneFile.empty()) {
+    *error = "--scene applies to the default scene only, not to " + options->sceneFile;
+    return false;
+  }
+  if (options->builtScene == "patches" && (!options->sceneFile.empty() || options->gridGiven)) {
     *error = "--scene " + options->builtScene + " renders a scene built in code: give no scene file and no --grid";
     return false;
   }

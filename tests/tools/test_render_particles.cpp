@@ -1,0 +1,92 @@
+// orvex-render's particles scene: the --scene option on the command line, and a run that
+// draws the preset particle system over the default scene.
+#include "tools/orvex-render/render_options.h"
+
+#include "Orvex.h"
+#include "tools/tool_run.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using orvex_render::RenderOptions;
+
+// Parses a command line given without the program name.
+bool Parse(std::vector<std::string> args, RenderOptions* options, std::string* error) {
+  std::vector<char*> argv = {const_cast<char*>("orvex-render")};
+  for (std::string& a : args) argv.push_back(a.data());
+  return orvex_render::ParseRenderOptions(static_cast<int>(argv.size()), argv.data(), options, error);
+}
+
+TEST(RenderSceneOption, ParticlesIsTheOneBuiltInSceneOverTheDefaultScene) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--scene", "particles"}, std::vector<std::string>{"--scene=particles", "--grid", "1"}}) {
+    RenderOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse(args, &options, &error)) << error;
+    EXPECT_EQ(options.builtScene, "particles");
+  }
+  const struct {
+    std::vector<std::string> args;
+    const char* reason;
+  } refused[] = {
+      {{"--scene", "smoke"}, "unknown scene smoke: expected patches or particles"},
+      {{"--scene"}, "--scene needs a value"},
+      {{"s.3ds", "--scene", "particles"}, "--scene applies to the default scene only"},
+  };
+  for (const auto& c : refused) {
+    RenderOptions options;
+    std::string error;
+    EXPECT_FALSE(Parse(c.args, &options, &error)) << c.reason;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+// The pixels of a PNG the tool wrote, or empty.
+std::vector<uint8_t> PixelsOf(const fs::path& file) {
+  ztCreateImageParamsD params;
+  ztInitCreateImageParams(&params);
+  params.fileName = file.c_str();
+  params.addToDatabase = 0;
+  ztImageD* image = ztCreateImageXt(&params);
+  if (image == nullptr) return {};
+  const uint8_t* bytes = static_cast<const uint8_t*>(image->pixels);
+  std::vector<uint8_t> pixels(bytes, bytes + static_cast<size_t>(image->width) * image->height * 3);
+  ztDelete(ZT_TYPE_IMAGE, image);
+  return pixels;
+}
+
+TEST(RenderParticleScene, DrawsTheRunningSystemOverTheDefaultScene) {
+  const fs::path tool = tool_run::ToolPath("orvex-render");
+  if (tool.empty()) GTEST_SKIP() << "orvex-render was not built (ORVEX_BUILD_TOOLS=OFF)";
+  const fs::path dir = fs::temp_directory_path() / ("orvex-particles-test-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path plain = dir / "plain.png";
+  const fs::path particles = dir / "particles.png";
+  const tool_run::ToolRun first = tool_run::Run(tool, {"--size", "96x72", "--grid", "1", "--output", plain.string()}, dir);
+  ASSERT_EQ(first.status, 0) << first.err;
+  const tool_run::ToolRun run =
+      tool_run::Run(tool, {"--size", "96x72", "--grid", "1", "--scene", "particles", "--output", particles.string()}, dir);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, fs::absolute(particles).string() + "\n");
+  const std::vector<uint8_t> without = PixelsOf(plain);
+  const std::vector<uint8_t> with = PixelsOf(particles);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  ASSERT_FALSE(with.empty());
+  ASSERT_EQ(with.size(), without.size());
+  if (run.err.find("no animation") != std::string::npos) {
+    GTEST_SKIP() << "this library has no ztAnimate, so no particle was born: " << run.err;
+  }
+  EXPECT_TRUE(run.err.empty()) << run.err;
+  EXPECT_NE(with, without);  // the particles add to the picture
+}
+
+}  // namespace
