@@ -173,7 +173,10 @@ class AttachedObjects : public AnimateTest {
   }
 
   // Gives the system these lives and `slots` attached objects, each with a logging record.
+  // The system is stopped, so that its step neither ages nor emits particles and the lives
+  // stay as given; the attached objects are animated all the same.
   void Particles(const std::vector<float>& lives, int slots) {
+    system_->state = ZT_PARTICLE_STOPPED;
     orvex::FreeAndClear(system_->lives);
     orvex::FreeAndClear(system_->attachedObjects);
     system_->capacity = system_->activeCount = static_cast<int>(lives.size());
