@@ -2,7 +2,8 @@
 # Makes the Debian packages of a build with cpack, unpacks them into a scratch root (dpkg -x,
 # as an install would lay them out, without touching the machine's own packages), then checks
 # what they hold and declare, builds the small C host against the unpacked -dev package with
-# pkg-config and with find_package(Orvex) and runs it, and renders a picture with the unpacked
+# pkg-config and with find_package(Orvex) and runs it, builds and runs the minimal C example
+# examples/first_frame.c the same way, and renders a picture with the unpacked
 # orvex-render.
 #   check_deb.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -67,6 +68,11 @@ libs="$(PKG_CONFIG_PATH="$(dirname "$pc")" PKG_CONFIG_LIBDIR=/nonexistent pkg-co
 case "$cflags $libs" in *"$root"*) ;; *) fail "pkg-config names '$cflags $libs', not the scratch root $root" ;; esac
 cc -std=c11 -Wall -Wextra -Werror "$here/host.c" $cflags $libs -o "$work/host"
 LD_LIBRARY_PATH="$libdir" "$work/host"
+# The minimal C example, built the same way as a new user builds it, draws its frame.
+cc -std=c11 -Wall -Wextra -Werror "$2/examples/first_frame.c" $cflags $libs -o "$work/first_frame"
+LD_LIBRARY_PATH="$libdir" "$work/first_frame" "$work/first_frame.png" >/dev/null
+[ "$(head -c 8 "$work/first_frame.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+  fail "examples/first_frame.c built against the packages wrote no PNG"
 # And through the unpacked CMake package.
 cmake -S "$here" -B "$work/host-build" -DCMAKE_PREFIX_PATH="$usr" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >/dev/null
 cmake --build "$work/host-build" >/dev/null
