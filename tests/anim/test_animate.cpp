@@ -178,7 +178,6 @@ class AttachedObjects : public AnimateTest {
   // attached objects, each with a logging record. The system emits nothing, so a dead
   // particle stays dead, and each living one is given enough life for the ticks of a case.
   void Particles(const std::vector<float>& lives, int slots) {
-    system_->state = ZT_PARTICLE_STOPPED;
     orvex::FreeAndClear(system_->lives);
     orvex::FreeAndClear(system_->attachedObjects);
     system_->behaviourFlags &= ~(ZT_PARTICLE_BURST | ZT_PARTICLE_CONTINUOUS);

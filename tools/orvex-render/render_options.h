@@ -279,8 +279,6 @@ inline std::string HelpText(const OffscreenLimit& limit) {
          "                 default: OpenGL evaluators), triangles (tessellated into independent\n"
          "                 triangles) or mesh (tessellated, then an indexed mesh); the three\n"
          "                 give the same picture\n"
-         "  --scene particles default scene only: adds the library's preset particle system\n"
-         "                 above the grid, run by the animation before the first frame\n"
          "  --help         print this text and exit\n"
          "\n"
          "Prints the path of the image it wrote (each file's, for numbered frames); on an error it prints one line on stderr and\n"
