@@ -134,7 +134,8 @@ void EnsureContext() {
   if (made != ZT_CONTEXT_ACCELERATED && made != ZT_CONTEXT_NOT_ACCELERATED) std::abort();
 }
 
-// One ztLoadSXt into a fresh instance; the instance is made and deleted with the timer paused.
+// One ztLoadSXt into a fresh instance; the instance is made and deleted with the timer paused,
+// and the heap gives the freed scene back, so that every load gets fresh pages as a first one does.
 void TimedLoad(benchmark::State& state, const std::string* path, std::vector<uint8_t>* memory, unsigned flags = 0) {
   state.PauseTiming();
   ztEngineD* engine = static_cast<ztEngineD*>(ztNew(ZT_TYPE_ENGINE));
@@ -146,6 +147,7 @@ void TimedLoad(benchmark::State& state, const std::string* path, std::vector<uin
   ztStreamClose(s);
   state.PauseTiming();
   ztDelete(ZT_TYPE_ENGINE, engine);
+  malloc_trim(0);  // the next load is a cold one: the freed scene's pages go back to the kernel
   state.ResumeTiming();
 }
 

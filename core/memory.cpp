@@ -5,8 +5,8 @@
 // block goes through the C library's realloc, which moves a large block by remapping its
 // pages rather than copying them. Large blocks come fresh from the kernel on every allocation
 // (the C library maps them), so their first touch costs one page fault per 4 KB page; they are
-// asked to be backed by 2 MB pages instead, which takes that cost off the time per element of
-// big conversions and loads.
+// placed on 2 MB boundaries and asked to be backed by 2 MB pages instead, which takes most of
+// that cost off the time per element of big conversions and loads.
 #include "core/core.h"
 
 #include <sys/mman.h>
@@ -51,6 +51,16 @@ void AdviseHugePages(void* block, size_t bytes) {
   if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
+// Allocates a block, not initialised. A large one starts on a 2 MB boundary, so that all of
+// it but its last partial 2 MB can be backed by huge pages: the C library maps a large block
+// at any 4 KB page, which would leave up to a third of a block of a few megabytes in small
+// pages. The alignment costs address space only (the skipped head is never touched).
+void* AllocateBlock(size_t bytes) {
+  if (bytes < kHugeBlockBytes) return std::malloc(bytes);
+  void* p = nullptr;
+  return posix_memalign(&p, kHugePageBytes, bytes) == 0 ? p : nullptr;
+}
+
 }  // namespace
 
 namespace orvex {
@@ -93,7 +103,7 @@ void* AllocateArray(long long n, size_t elementBytes, bool zeroed) {
 // Allocates size bytes, not initialised; null on failure or for a negative size.
 ZT_API void* ztMalloc(int size) {
   if (size < 0 || SeamRefuses()) return nullptr;
-  void* p = std::malloc(static_cast<size_t>(size == 0 ? 1 : size));
+  void* p = AllocateBlock(static_cast<size_t>(size == 0 ? 1 : size));
   if (p == nullptr) return nullptr;
   AdviseHugePages(p, static_cast<size_t>(size));
   CountBlock(static_cast<size_t>(size));
