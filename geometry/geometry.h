@@ -160,6 +160,13 @@ void TrianglesUpload(ztModelNodeD* model);
 // else the positions from client memory as indexed triangles (points without faces).
 void TrianglesSelection(ztModelNodeD* model, unsigned flags);
 
+// ---- Static batches (type 100900, model kind 1200) ----------------------------------------
+
+// Deletes a batch's merged meshes and frees its arrays (the hidden originals are not touched).
+void BatchRelease(void* rec);
+// Kind 1200's bounding: the bounds of every merged position.
+void BatchBounds(const ztBatchD* batch, ztBoundsD* bounds);
+
 // ---- Mesh arrays shared by the full and the single-pass renderers -------------------------
 
 // What drawing a mesh from arrays uses: the pass whose textures take coordinates, its units in
