@@ -1,13 +1,16 @@
 // batch.cpp - the static batch (type 100900, model kind 1200): its record's destructor, and its
 // leaves of the model-kind table. A batch node draws its merged meshes (kind-100 model nodes of
 // its own, in no database) through the mesh renderer, each in the frame pass its material asks
-// for; it bounds itself by the merged positions and draws nothing for picking, so that picking
-// reaches the hidden originals. Built and released by batch_build.cpp.
+// for; for the hierarchy's bounding it counts as the models it hides, and it draws nothing
+// for picking, so that picking reaches the hidden originals. Built and released by
+// batch_build.cpp.
 #include "geometry/geometry.h"
 
+#include "core/hierarchy_walk.h"
 #include "core/model_kinds.h"
+#include "scene/scene.h"
 
-#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -16,24 +19,25 @@ int MeshTransparency(const ztModelNodeD* mesh, int materialFlag) {
   return mesh->body.material != nullptr ? mesh->body.material->transparent : materialFlag;
 }
 
-// Widens bounds by other (the centre weighted by the positions each was made from).
-void MergeBounds(ztBoundsD* bounds, const ztBoundsD& other, double weight, double otherWeight) {
-  bounds->min.x = std::min(bounds->min.x, other.min.x);
-  bounds->min.y = std::min(bounds->min.y, other.min.y);
-  bounds->min.z = std::min(bounds->min.z, other.min.z);
-  bounds->max.x = std::max(bounds->max.x, other.max.x);
-  bounds->max.y = std::max(bounds->max.y, other.max.y);
-  bounds->max.z = std::max(bounds->max.z, other.max.z);
-  bounds->extent = std::max(bounds->max.x, std::max(bounds->max.y, bounds->max.z));
-  const double total = weight + otherWeight;
-  const auto mean = [&](float a, float b) { return static_cast<float>((a * weight + b * otherWeight) / total); };
-  bounds->center = ztVector3D{mean(bounds->center.x, other.center.x), mean(bounds->center.y, other.center.y),
-                              mean(bounds->center.z, other.center.z)};
-}
-
 }  // namespace
 
 namespace orvex {
+
+// Orders model pointers by address.
+int CompareModels(const void* a, const void* b) {
+  const auto x = *static_cast<ztModelNodeD* const*>(a);
+  const auto y = *static_cast<ztModelNodeD* const*>(b);
+  return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+// The index of a model among the batch's originals, -1 when the batch does not hide it. Only
+// the pointer is compared, so a model deleted since is never read.
+int BatchOriginalIndex(const ztBatchD* batch, const ztModelNodeD* model) {
+  if (batch == nullptr || batch->originals == nullptr) return -1;
+  const void* at = std::bsearch(&model, batch->originals, static_cast<size_t>(batch->originalCount),
+                                sizeof(ztModelNodeD*), CompareModels);
+  return at != nullptr ? static_cast<int>(static_cast<ztModelNodeD* const*>(at) - batch->originals) : -1;
+}
 
 // Deletes the merged meshes (their buffer objects with them) and frees the arrays.
 void BatchRelease(void* rec) {
@@ -48,22 +52,28 @@ void BatchRelease(void* rec) {
   batch->originalCount = 0;
 }
 
-// The bounds of every merged position.
+// The bounds the hidden originals still below the batched object have: the union of their
+// boxes and the mean of their centres, so that adding a batch node to an object moves neither
+// its box nor its centre (the hierarchy's boxes are each node's own, placements not applied).
+// Only models found by walking the object are read. Kept as they are when none is found.
 void BatchBounds(const ztBatchD* batch, ztBoundsD* bounds) {
-  if (batch == nullptr || bounds == nullptr) return;
-  double weight = 0.0;
-  for (int i = 0; batch->meshes != nullptr && i < batch->meshCount; ++i) {
-    const ztTrianglesD* mesh = static_cast<const ztTrianglesD*>(batch->meshes[i]->content);
-    if (mesh == nullptr || mesh->vertexCount < 1) continue;
-    ztBoundsD part{};
-    TrianglesBounds(mesh, &part);
-    if (weight == 0.0) {
-      *bounds = part;
-    } else {
-      MergeBounds(bounds, part, weight, mesh->vertexCount);
-    }
-    weight += mesh->vertexCount;
-  }
+  if (batch == nullptr || bounds == nullptr || batch->object == nullptr || batch->originals == nullptr) return;
+  ztBoundsD total{};
+  ztVector3D centre{0.0f, 0.0f, 0.0f};
+  int found = 0;
+  HierarchyWalk walk;
+  walk.Models(batch->object, [&](ztModelNodeD* m) {
+    if (BatchOriginalIndex(batch, m) < 0) return;
+    const ztBoundsD& b = m->body.bounds;
+    if (found == 0) total = b;
+    MergeBounds(&total, &b);
+    centre = ztVector3D{centre.x + b.center.x, centre.y + b.center.y, centre.z + b.center.z};
+    ++found;
+  });
+  if (found == 0) return;
+  const float n = static_cast<float>(found);
+  total.center = ztVector3D{centre.x / n, centre.y / n, centre.z / n};
+  *bounds = total;
 }
 
 // Draws the merged meshes of the frame pass being drawn: in the blended pass those whose

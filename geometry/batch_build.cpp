@@ -160,23 +160,10 @@ struct Choice {
   orvex::HierarchyWalk walk;
 };
 
-// Orders model pointers by address.
-int CompareModels(const void* a, const void* b) {
-  const auto x = *static_cast<ztModelNodeD* const*>(a);
-  const auto y = *static_cast<ztModelNodeD* const*>(b);
-  return x < y ? -1 : (x > y ? 1 : 0);
-}
-
 // drawFlagA of a model as the scene has it without the old batch.
 int DrawFlagOf(const Choice& choice, const ztModelNodeD* m) {
-  const ztBatchD* old = choice.old;
-  if (old != nullptr && old->originals != nullptr) {
-    const void* at = std::bsearch(&m, old->originals, static_cast<size_t>(old->originalCount),
-                                  sizeof(ztModelNodeD*), CompareModels);
-    if (at != nullptr && m->body.drawFlagA == 0) {
-      return old->savedDrawFlags[static_cast<ztModelNodeD* const*>(at) - old->originals];
-    }
-  }
+  const int index = orvex::BatchOriginalIndex(choice.old, m);
+  if (index >= 0 && m->body.drawFlagA == 0) return choice.old->savedDrawFlags[index];
   return m->body.drawFlagA;
 }
 
@@ -342,7 +329,7 @@ bool FillBatch(ztBatchD* batch, const Choice& choice, const Block<Group>& groups
     batch->meshCount = g + 1;
   }
   for (int i = 0; i < choice.chosen.count; ++i) batch->originals[i] = choice.chosen.items[i].model;
-  std::qsort(batch->originals, static_cast<size_t>(choice.chosen.count), sizeof(ztModelNodeD*), CompareModels);
+  std::qsort(batch->originals, static_cast<size_t>(choice.chosen.count), sizeof(ztModelNodeD*), orvex::CompareModels);
   for (int i = 0; i < choice.chosen.count; ++i) batch->savedDrawFlags[i] = DrawFlagOf(choice, batch->originals[i]);
   batch->originalCount = choice.chosen.count;
   return true;

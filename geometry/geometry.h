@@ -164,8 +164,13 @@ void TrianglesSelection(ztModelNodeD* model, unsigned flags);
 
 // Deletes a batch's merged meshes and frees its arrays (the hidden originals are not touched).
 void BatchRelease(void* rec);
-// Kind 1200's bounding: the bounds of every merged position.
+// Kind 1200's bounding: the union of the boxes of the originals still below the batched
+// object and the mean of their centres (the object's bounds stay as they were).
 void BatchBounds(const ztBatchD* batch, ztBoundsD* bounds);
+// Orders model pointers by address (qsort and bsearch).
+int CompareModels(const void* a, const void* b);
+// The index of a model among the batch's originals (address order), -1 when it hides none such.
+int BatchOriginalIndex(const ztBatchD* batch, const ztModelNodeD* model);
 
 // ---- Mesh arrays shared by the full and the single-pass renderers -------------------------
 

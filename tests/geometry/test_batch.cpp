@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "core/core.h"
@@ -133,12 +134,15 @@ class BatchTest : public GLTest {
 };
 
 // The batched grid draws the unbatched picture in one mesh per material, with the same
-// statistics, and the frame leaves no buffer bound.
+// statistics and the same bounds, and the frame leaves no buffer bound.
 TEST_F(BatchTest, DrawsTheSamePictureInOneMeshPerMaterial) {
+  const ztBoundsD boundsBefore = object_->body.bounds;
   const std::vector<uint8_t> before = Frame();
   const int facesBefore = made_.world->facesDrawn;
   ASSERT_GT(PixelsDrawn(before), width_ * height_ / 10);
   ASSERT_EQ(ztBatchObjectNode(object_, ZT_BATCH_DEFAULT), ZT_OK);
+  ztComputeBoundingWorld(made_.world, ZT_BOUNDING_ALL);  // a batch node moves no bounds
+  EXPECT_EQ(std::memcmp(&object_->body.bounds, &boundsBefore, sizeof boundsBefore), 0);
   ztModelNodeD* node = ztObjectBatchNode(object_);
   ASSERT_NE(node, nullptr);
   const ztBatchD* batch = static_cast<const ztBatchD*>(node->content);
