@@ -1203,7 +1203,7 @@ ZT_API void ztUFMUnBindTriangles(ztModelNodeD* model);
  * material (and per set of arrays), with every placement below the object applied to the positions and normals, so that
  * thousands of small models draw in a few calls (from buffer objects when the driver has them). The merged meshes live in
  * one model node of kind 1200 appended to the object's models and entered in the current engine instance's database,
- * which owns it; the batch record owns the merged meshes.
+ * which owns it (make the object's instance current first); the batch record owns the merged meshes.
  *
  * Merged are the models of kind 100 that are drawn (visible, both draw flags set), drawn by the mesh renderer (no
  * override render or count callback), carry no lights of their own, have no zero scale in their placements and, unless

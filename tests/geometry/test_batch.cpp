@@ -242,6 +242,29 @@ TEST_F(BatchTest, FailedAllocationsLeaveTheSceneUnchanged) {
   }
 }
 
+// Models that move (a linked animation, here on a model and on the child object) stay out of
+// the batch and drawn unless ZT_BATCH_ANIMATED freezes them into it.
+TEST_F(BatchTest, LeavesAnimatedModelsOutUnlessAsked) {
+  ztAnimationD* animation = static_cast<ztAnimationD*>(ztCreateNode(ZT_TYPE_ANIMATION));
+  ASSERT_NE(animation, nullptr);
+  ztModelNodeD* animated = object_->models.first;
+  animated->animation = animation;
+  child_->animation = animation;
+  const std::vector<uint8_t> before = Frame();
+  ASSERT_EQ(ztBatchObjectNode(object_, ZT_BATCH_DEFAULT), ZT_OK);
+  EXPECT_EQ(static_cast<const ztBatchD*>(ztObjectBatchNode(object_)->content)->originalCount, 26);
+  EXPECT_EQ(animated->body.drawFlagA, 1);
+  EXPECT_EQ(child_->models.first->body.drawFlagA, 1);
+  EXPECT_LE(PixelsApart(before, Frame()), kPixelsAllowedApart);
+  ASSERT_EQ(ztBatchObjectNode(object_, ZT_BATCH_ANIMATED), ZT_OK);
+  EXPECT_EQ(static_cast<const ztBatchD*>(ztObjectBatchNode(object_)->content)->originalCount, 30);
+  EXPECT_EQ(animated->body.drawFlagA, 0);
+  EXPECT_LE(PixelsApart(before, Frame()), kPixelsAllowedApart);
+  ASSERT_EQ(ztUnbatchObjectNode(object_), ZT_OK);
+  animated->animation = nullptr;
+  child_->animation = nullptr;
+}
+
 // Bad arguments, and an object with nothing to merge.
 TEST_F(BatchTest, RefusesBadArgumentsAndMakesNothingForNothing) {
   EXPECT_EQ(ztBatchObjectNode(nullptr, 0u), ZT_ERR_INVALID_ARG);
