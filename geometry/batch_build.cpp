@@ -313,6 +313,7 @@ ztModelNodeD* NewMergedModel(const Choice& choice, const Group& g, int groupInde
   for (int i = 0; i < choice.chosen.count; ++i) {
     if (choice.chosen.items[i].group == groupIndex) AppendMesh(mesh, &at, choice.chosen.items[i]);
   }
+  orvex::TrianglesBounds(mesh, &model->body.bounds);  // what the box render flags draw
   return model;
 }
 
@@ -394,8 +395,7 @@ ZT_API int ztBatchObjectNode(ztObjectNodeD* object, unsigned flags) {
   Choice choice{oldNode != nullptr ? static_cast<const ztBatchD*>(oldNode->content) : nullptr, flags, {}, {}};
   ChooseObject(choice, object, Identity(), nullptr);
   Block<Group> groups;
-  if (choice.chosen.failed || groups.failed) return ztReturnError(ZT_ERR_ALLOC);
-  if (!GroupCandidates(choice, &groups)) return ztReturnError(ZT_ERR_ALLOC);
+  if (choice.chosen.failed || !GroupCandidates(choice, &groups)) return ztReturnError(ZT_ERR_ALLOC);
   ztModelNodeD* node = nullptr;
   if (choice.chosen.count > 0) {
     node = NewBatchNode(object, engine->database, choice, groups);

@@ -1215,6 +1215,7 @@ ZT_API void ztUFMUnBindTriangles(ztModelNodeD* model);
  * is kept in the batch and given back by ztUnbatchObjectNode). Picking ignores drawFlagA, so picking still draws the
  * originals and reports their records; the batch node itself is never hit. For the hierarchy's bounding the batch node
  * counts as the models it hides (the union of their boxes, the mean of their centres), so batching moves no bounds.
+ * Under the box render flags a batch draws the bounding box of each merged mesh.
  *
  * A batch is a snapshot. Changes to the merged models (geometry, placements, materials, visibility) and to the subtree
  * show only after a rebuild: call ztBatchObjectNode on the object again, which replaces its batch. Release the batch
