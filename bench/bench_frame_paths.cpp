@@ -4,13 +4,16 @@
 // boxes converted to indexed meshes (ztConvertWorld to kind 100) drawn from client vertex
 // arrays (the controller's buffer-object flag cleared); "buffers", the same meshes drawn from
 // buffer objects; "single pass", one box's mesh bound once with ztUFMBindTriangles and drawn
-// once per box with ztUFMDrawTriangles under the box's translation. Beside them, plain OpenGL
+// once per box with ztUFMDrawTriangles under the box's translation; "batched", the meshes merged
+// by ztBatchObjectNode into one placed mesh per material (two draws a pass for the whole
+// grid) and drawn from buffer objects. Beside them, plain OpenGL
 // programs on the same converted boxes (see "The plain OpenGL programs" below): the minimal
 // ones a user would write, and for each mesh path one that makes the same GL calls as the
 // engine. Every frame ends with glFinish. Reported: milliseconds per frame and the allocations
 // the library makes per frame (goal: none); for the same-calls programs also the pixels their
 // picture differs from the engine's. BM_PairFrame alternates an engine path's frames with its
-// program's (mesh paths with their same-calls programs, the single pass with the floor) and
+// program's (mesh paths with their same-calls programs, the single pass and the batch with
+// the floor) and
 // reports the ratio. The paths run one after another on one scene per grid size, since the
 // conversion is made once, after the immediate frames; the plain programs and the pairs run
 // after the engine's mesh paths of their grid size.
@@ -44,8 +47,8 @@ constexpr unsigned kMeshKind = 100u;
 constexpr unsigned kConvertEveryKind = 0u;
 constexpr int kGrids[] = {2, 5, 10};
 
-enum Path { kImmediate = 0, kArrays = 1, kBuffers = 2 };
-const char* const kPathNames[] = {"immediate", "arrays", "buffers"};
+enum Path { kImmediate = 0, kArrays = 1, kBuffers = 2, kBatched = 3 };
+const char* const kPathNames[] = {"immediate", "arrays", "buffers", "batched"};
 
 // The offscreen context and the engine instance of the grid size being measured.
 struct Setup : orvex::bench::OffscreenEngine {
@@ -88,10 +91,11 @@ enum Plain {
   kPlainFloor = 5,
   kSinglePass = 6,
   kSameCallsArrays = 7,
-  kSameCallsBuffers = 8
+  kSameCallsBuffers = 8,
+  kSameCallsMerged = 9
 };
 const char* const kPlainNames[] = {"plain arrays", "plain buffers", "plain floor", "single pass",
-                                   "same calls arrays", "same calls buffers"};
+                                   "same calls arrays", "same calls buffers", "same picture merged"};
 
 // One converted box as the same-calls programs draw it.
 struct PlainBox {
@@ -131,6 +135,14 @@ struct PlainScene {
   GLuint boxBuffers[3] = {0, 0, 0};    // one box: vertices, normals, indices
   GLuint floorBuffers[3] = {0, 0, 0};  // every box placed: vertices, normals, indices
   GLsizei floorIndices = 0;
+  // "same picture merged": the engine's picture drawn the way a user merges it by hand, the
+  // boxes of each material placed into buffer objects of their own and drawn with one call
+  // in that material's state (its pass of the same-calls programs, at the identity placement).
+  std::vector<PlainBox> merged;
+  std::vector<const ztMaterialD*> mergedMaterials;
+  std::vector<std::vector<float>> mergedVertices, mergedNormals;
+  std::vector<std::vector<unsigned>> mergedIndices;
+  std::vector<ztTrianglesD> mergedMeshes;
 };
 PlainScene g_plain;
 
@@ -183,6 +195,49 @@ void TakePlainBox(const ztExtensionProcsD& gl, ztModelNodeD* m, const ztTriangle
   g_plain.boxes.push_back(b);
 }
 
+// Adds one box, translated, to the merged arrays of its material (a new one for a new material,
+// in the state of that material's first box).
+void TakeMergedBox(const ztModelNodeD* m, const ztTrianglesD* mesh, const ztVector3D& t) {
+  size_t g = 0;
+  while (g < g_plain.mergedMaterials.size() && g_plain.mergedMaterials[g] != m->body.material) ++g;
+  if (g == g_plain.mergedMaterials.size()) {
+    g_plain.mergedMaterials.push_back(m->body.material);
+    PlainBox first = g_plain.boxes.back();
+    first.place = ztTransformD{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}};
+    first.buffers[0] = first.buffers[1] = first.buffers[2] = first.buffers[3] = 0;
+    g_plain.merged.push_back(first);
+    g_plain.mergedVertices.emplace_back();
+    g_plain.mergedNormals.emplace_back();
+    g_plain.mergedIndices.emplace_back();
+  }
+  std::vector<float>& vertices = g_plain.mergedVertices[g];
+  const unsigned base = static_cast<unsigned>(vertices.size() / 3);
+  for (int v = 0; v < mesh->vertexCount; ++v) {
+    vertices.insert(vertices.end(), {mesh->vertices[v].x + t.x, mesh->vertices[v].y + t.y, mesh->vertices[v].z + t.z});
+    g_plain.mergedNormals[g].insert(g_plain.mergedNormals[g].end(),
+                                    {mesh->vertexNormals[v].x, mesh->vertexNormals[v].y, mesh->vertexNormals[v].z});
+  }
+  for (int i = 0; i < 3 * mesh->faceCount; ++i) g_plain.mergedIndices[g].push_back(base + mesh->faces[i]);
+}
+
+// Fills the merged boxes' buffer objects and points each merged box at its arrays.
+void MakeMergedBuffers(const ztExtensionProcsD& gl) {
+  g_plain.mergedMeshes.assign(g_plain.merged.size(), ztTrianglesD{});
+  for (size_t g = 0; g < g_plain.merged.size(); ++g) {
+    ztTrianglesD& mesh = g_plain.mergedMeshes[g];
+    mesh.vertexCount = static_cast<int>(g_plain.mergedVertices[g].size() / 3);
+    mesh.faceCount = static_cast<int>(g_plain.mergedIndices[g].size() / 3);
+    mesh.vertices = reinterpret_cast<ztVector3D*>(g_plain.mergedVertices[g].data());
+    mesh.vertexNormals = reinterpret_cast<ztVector3D*>(g_plain.mergedNormals[g].data());
+    mesh.faces = g_plain.mergedIndices[g].data();
+    PlainBox& b = g_plain.merged[g];
+    b.mesh = &mesh;
+    b.buffers[0] = NewBuffer(gl, GL_ARRAY_BUFFER_ARB, 12 * static_cast<size_t>(mesh.vertexCount), mesh.vertices);
+    b.buffers[1] = NewBuffer(gl, GL_ARRAY_BUFFER_ARB, 12 * static_cast<size_t>(mesh.vertexCount), mesh.vertexNormals);
+    b.buffers[3] = NewBuffer(gl, GL_ELEMENT_ARRAY_BUFFER_ARB, 12 * static_cast<size_t>(mesh.faceCount), mesh.faces);
+  }
+}
+
 // Takes the converted boxes, the camera's matrices and the lights, and fills the buffer objects
 // once.
 bool PreparePlain() {
@@ -224,7 +279,9 @@ bool PreparePlain() {
       normals.insert(normals.end(), {mesh->vertexNormals[v].x, mesh->vertexNormals[v].y, mesh->vertexNormals[v].z});
     }
     for (int i = 0; i < 3 * mesh->faceCount; ++i) indices.push_back(base + mesh->faces[i]);
+    TakeMergedBox(m, mesh, t);
   }
+  MakeMergedBuffers(gl);
   if (g_plain.box == nullptr) return false;
   const ztTrianglesD* box = g_plain.box;
   g_plain.boxBuffers[0] = NewBuffer(gl, GL_ARRAY_BUFFER_ARB, 12 * box->vertexCount, box->vertices);
@@ -246,6 +303,8 @@ void ReleasePlain() {
   gl.glDeleteBuffersARB(3, g_plain.boxBuffers);
   gl.glDeleteBuffersARB(3, g_plain.floorBuffers);
   for (PlainBox& b : g_plain.boxes) gl.glDeleteBuffersARB(4, b.buffers);
+  for (PlainBox& b : g_plain.merged) gl.glDeleteBuffersARB(4, b.buffers);
+  g_plain.merged.clear();
   g_plain.box = nullptr;
   g_plain.boxes.clear();
 }
@@ -412,7 +471,7 @@ void DrawSameCallsBox(const ztExtensionProcsD& gl, const PlainBox& b, bool buffe
 }
 
 // One frame pass over the world: the view, the lights, the boxes of that pass.
-void DrawSameCallsPass(const ztExtensionProcsD& gl, bool blended, bool buffers) {
+void DrawSameCallsPass(const ztExtensionProcsD& gl, bool blended, bool buffers, const std::vector<PlainBox>& boxes) {
   const ztVector3D& target = g_plain.target;
   const ztVector3D& navigation = g_plain.navigation;
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, g_plain.ambient);
@@ -423,15 +482,15 @@ void DrawSameCallsPass(const ztExtensionProcsD& gl, bool blended, bool buffers) 
     glMultMatrixd(g_plain.rotation);
     glTranslated(-target.x, -target.y, -target.z);
     SendSameCallsLights();
-    for (const PlainBox& b : g_plain.boxes) {
+    for (const PlainBox& b : boxes) {
       if (b.blended == blended) DrawSameCallsBox(gl, b, buffers);
     }
     for (auto l = g_plain.lights.rbegin(); l != g_plain.lights.rend(); ++l) glDisable(l->slot);
   glPopMatrix();
 }
 
-// One frame of a same-calls program.
-void SameCallsFrame(bool buffers) {
+// One frame of a same-calls program over the boxes (each box, or the boxes merged).
+void SameCallsFrame(bool buffers, const std::vector<PlainBox>& boxes = g_plain.boxes) {
   const ztExtensionProcsD& gl = g_setup.context->GetCurrentControler()->extensionProcs;
   glClear(GL_COLOR_BUFFER_BIT);
   glViewport(g_plain.viewport[0], g_plain.viewport[1], g_plain.viewport[2], g_plain.viewport[3]);
@@ -441,11 +500,11 @@ void SameCallsFrame(bool buffers) {
   glMultMatrixd(g_plain.projection);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  DrawSameCallsPass(gl, false, buffers);
+  DrawSameCallsPass(gl, false, buffers, boxes);
   glEnable(GL_BLEND);
   glEnable(GL_ALPHA_TEST);
   glDepthMask(GL_FALSE);
-  DrawSameCallsPass(gl, true, buffers);
+  DrawSameCallsPass(gl, true, buffers, boxes);
   glDepthMask(GL_TRUE);
   glDisable(GL_ALPHA_TEST);
   glDisable(GL_BLEND);
@@ -454,7 +513,9 @@ void SameCallsFrame(bool buffers) {
 
 // One frame of any plain program.
 void AnyPlainFrame(Plain plain) {
-  if (plain == kSameCallsArrays || plain == kSameCallsBuffers) {
+  if (plain == kSameCallsMerged) {
+    SameCallsFrame(true, g_plain.merged);
+  } else if (plain == kSameCallsArrays || plain == kSameCallsBuffers) {
     SameCallsFrame(plain == kSameCallsBuffers);
   } else {
     PlainFrame(plain);
@@ -501,6 +562,9 @@ void BM_PlainFrame(benchmark::State& state) {
   state.SetLabel(kPlainNames[plain - kPlainArrays]);
 }
 
+// The grid's object node: every box is one of its models.
+ztObjectNodeD* GridObject() { return g_setup.engine->world->scenes.first->objects.first; }
+
 // One engine frame.
 void Frame() {
   ztRender(g_setup.engine, 0);
@@ -521,6 +585,7 @@ void BM_PathFrame(benchmark::State& state) {
   if (path != kImmediate && !g_setup.converted) {
     ztConvertWorld(g_setup.engine->world, kMeshKind, kConvertEveryKind, nullptr);
     g_setup.converted = true;
+    Frame();  // the frame's counting walk tells the plain programs which boxes are blended
     if (!PreparePlain()) {
       state.SkipWithError("the boxes did not become meshes");
       return;
@@ -528,6 +593,15 @@ void BM_PathFrame(benchmark::State& state) {
   }
   ztZentraControlerD* controller = g_setup.context->GetCurrentControler();
   controller->caps.arbVertexBufferObject = path == kArrays ? 0 : 1;
+  std::vector<unsigned char> unbatched;
+  if (path == kBatched) {
+    Frame();
+    unbatched = orvex::bench::ReadFrame(kWidth, kHeight);
+    if (ztBatchObjectNode(GridObject(), ZT_BATCH_DEFAULT) != ZT_OK) {
+      state.SkipWithError("cannot batch the grid");
+      return;
+    }
+  }
   for (int i = 0; i < kWarmUpFrames; ++i) Frame();
   const long allocationsBefore = orvex::TotalAllocationCount();
   for (auto _ : state) Frame();
@@ -536,15 +610,30 @@ void BM_PathFrame(benchmark::State& state) {
   state.counters["boxes"] = static_cast<double>((2 * n + 1) * (2 * n + 1) * (2 * n + 1));
   state.SetLabel(kPathNames[path]);
   controller->caps.arbVertexBufferObject = 1;
+  if (path == kBatched) {
+    // Pixels of the batched frame apart from the unbatched one on the buffer path.
+    const std::vector<unsigned char> batchedFrame = orvex::bench::ReadFrame(kWidth, kHeight);
+    state.counters["pixels_apart"] = static_cast<double>(orvex::bench::DifferingPixels(unbatched, batchedFrame, 2));
+    // ... and from the program that merges the boxes by hand.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    SameCallsFrame(true, g_plain.merged);
+    state.counters["pixels_apart_merged"] = static_cast<double>(
+        orvex::bench::DifferingPixels(batchedFrame, orvex::bench::ReadFrame(kWidth, kHeight), 2));
+    glPopClientAttrib();
+    glPopAttrib();
+    ztUnbatchObjectNode(GridObject());
+  }
 }
 
 // ---- Alternating pairs ---------------------------------------------------------------------
 // A loaded machine drifts between runs; the ratios are taken from pairs of frames that
 // alternate in every iteration: an engine path and the program it is held against.
 
-enum Pair { kPairArrays = 0, kPairBuffers = 1, kPairSinglePass = 2 };
+enum Pair { kPairArrays = 0, kPairBuffers = 1, kPairSinglePass = 2, kPairBatched = 3, kPairBatchedMerged = 4 };
 const char* const kPairNames[] = {"arrays / same calls arrays", "buffers / same calls buffers",
-                                  "single pass / plain floor"};
+                                  "single pass / plain floor", "batched / plain floor",
+                                  "batched / same picture merged"};
 
 // The engine's frame of a pair.
 void PairEngineFrame(Pair pair) {
@@ -553,14 +642,16 @@ void PairEngineFrame(Pair pair) {
     return;
   }
   ztZentraControlerD* controller = g_setup.context->GetCurrentControler();
-  controller->caps.arbVertexBufferObject = pair == kPairBuffers ? 1 : 0;
+  controller->caps.arbVertexBufferObject = pair == kPairArrays ? 0 : 1;
   Frame();
   controller->caps.arbVertexBufferObject = 1;
 }
 
 // The frame of the program a pair holds the engine against.
 void PairPlainFrame(Pair pair) {
-  if (pair == kPairSinglePass) {
+  if (pair == kPairBatchedMerged) {
+    SameCallsFrame(true, g_plain.merged);
+  } else if (pair == kPairSinglePass || pair == kPairBatched) {
     PlainFrame(kPlainFloor);
   } else {
     SameCallsFrame(pair == kPairBuffers);
@@ -580,6 +671,11 @@ void BM_PairFrame(benchmark::State& state) {
     state.SkipWithError("the mesh paths of this grid size did not run first");
     return;
   }
+  const bool batched = pair == kPairBatched || pair == kPairBatchedMerged;
+  if (batched && ztBatchObjectNode(GridObject(), ZT_BATCH_DEFAULT) != ZT_OK) {
+    state.SkipWithError("cannot batch the grid");
+    return;
+  }
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
   for (int i = 0; i < kWarmUpFrames; ++i) PairEngineFrame(pair), PairPlainFrame(pair);
@@ -594,6 +690,7 @@ void BM_PairFrame(benchmark::State& state) {
   }
   glPopClientAttrib();
   glPopAttrib();
+  if (batched) ztUnbatchObjectNode(GridObject());
   const double frames = static_cast<double>(state.iterations());
   state.counters["engine_ms"] = engineMs / frames;
   state.counters["plain_ms"] = plainMs / frames;
@@ -622,19 +719,20 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (int n : kGrids) {
-    for (int path : {kImmediate, kArrays, kBuffers}) {
+    for (int path : {kImmediate, kArrays, kBuffers, kBatched}) {
       benchmark::RegisterBenchmark("BM_PathFrame", BM_PathFrame)
           ->Args({n, path})
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
     }
-    for (int plain : {kPlainArrays, kPlainBuffers, kPlainFloor, kSinglePass, kSameCallsArrays, kSameCallsBuffers}) {
+    for (int plain : {kPlainArrays, kPlainBuffers, kPlainFloor, kSinglePass, kSameCallsArrays, kSameCallsBuffers,
+                      kSameCallsMerged}) {
       benchmark::RegisterBenchmark("BM_PlainFrame", BM_PlainFrame)
           ->Args({n, plain})
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
     }
-    for (int pair : {kPairArrays, kPairBuffers, kPairSinglePass}) {
+    for (int pair : {kPairArrays, kPairBuffers, kPairSinglePass, kPairBatched, kPairBatchedMerged}) {
       benchmark::RegisterBenchmark("BM_PairFrame", BM_PairFrame)
           ->Args({n, pair})
           ->Unit(benchmark::kMillisecond)

@@ -15,6 +15,7 @@ extern const ModelKindEntry kEmpty1100Kind;       // geometry/empty_kinds.cpp
 extern const ModelKindEntry kNothing1300Kind;     // geometry/empty_kinds.cpp
 extern const ModelKindEntry kEmpty1500Kind;       // geometry/empty_kinds.cpp
 extern const ModelKindEntry kHostKind;            // geometry/empty_kinds.cpp
+extern const ModelKindEntry kBatchKind;           // geometry/batch.cpp
 
 }  // namespace orvex
 
@@ -23,8 +24,8 @@ namespace {
 // Every model kind, in the order of their numbers.
 const orvex::ModelKindEntry* const kKinds[] = {
     &orvex::kNoneKind,  &orvex::kTrianglesKind,   &orvex::kTrianglesIndepKind, &orvex::kTriangleStripKind,
-    &orvex::kPatchKind, &orvex::kParticlesKind,   &orvex::kEmpty1100Kind,      &orvex::kNothing1300Kind,
-    &orvex::kEmpty1500Kind, &orvex::kHostKind,
+    &orvex::kPatchKind, &orvex::kParticlesKind,   &orvex::kEmpty1100Kind,      &orvex::kBatchKind,
+    &orvex::kNothing1300Kind, &orvex::kEmpty1500Kind, &orvex::kHostKind,
 };
 
 constexpr int kKindCount = static_cast<int>(sizeof kKinds / sizeof kKinds[0]);

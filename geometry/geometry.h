@@ -160,6 +160,18 @@ void TrianglesUpload(ztModelNodeD* model);
 // else the positions from client memory as indexed triangles (points without faces).
 void TrianglesSelection(ztModelNodeD* model, unsigned flags);
 
+// ---- Static batches (type 100900, model kind 1200) ----------------------------------------
+
+// Deletes a batch's merged meshes and frees its arrays (the hidden originals are not touched).
+void BatchRelease(void* rec);
+// Kind 1200's bounding: the union of the boxes of the originals still below the batched
+// object and the mean of their centres (the object's bounds stay as they were).
+void BatchBounds(const ztBatchD* batch, ztBoundsD* bounds);
+// Orders model pointers by address (qsort and bsearch).
+int CompareModels(const void* a, const void* b);
+// The index of a model among the batch's originals (address order), -1 when it hides none such.
+int BatchOriginalIndex(const ztBatchD* batch, const ztModelNodeD* model);
+
 // ---- Mesh arrays shared by the full and the single-pass renderers -------------------------
 
 // What drawing a mesh from arrays uses: the pass whose textures take coordinates, its units in

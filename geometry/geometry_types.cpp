@@ -15,6 +15,7 @@ const orvex::TypeInfo kEntries[] = {
      orvex::TriangleStripRelease, nullptr},
     {ZT_TYPE_PATCH_MODEL, sizeof(ztPatchModelD), true, true, false, orvex::PatchModelDefaults,
      orvex::PatchModelRelease, nullptr},
+    {ZT_TYPE_BATCH, sizeof(ztBatchD), true, false, false, nullptr, orvex::BatchRelease, nullptr},
 };
 
 // ---- Layouts (x86-64, natural alignment) --------------------------------------------------
@@ -122,6 +123,14 @@ static_assert(offsetof(ztPatchModelD, stripForm) == 48);
 static_assert(offsetof(ztPatchModelD, bezierSet) == 56);
 static_assert(offsetof(ztPatchModelD, reservedData) == 64);
 static_assert(sizeof(ztPatchModelD) == 72);
+
+static_assert(offsetof(ztBatchD, meshes) == 16);
+static_assert(offsetof(ztBatchD, originals) == 24);
+static_assert(offsetof(ztBatchD, savedDrawFlags) == 32);
+static_assert(offsetof(ztBatchD, object) == 40);
+static_assert(offsetof(ztBatchD, database) == 48);
+static_assert(offsetof(ztBatchD, flags) == 56);
+static_assert(sizeof(ztBatchD) == 64);
 
 static_assert(offsetof(ztPrimitiveParamsD, centre) == 4);
 static_assert(offsetof(ztPrimitiveParamsD, size) == 16);

@@ -1197,6 +1197,62 @@ ZT_API void ztUFMDrawTriangles(ztModelNodeD* model);
  * buffer; then undoes the node's first pass (two-sided state, blend, textures) when the bind drew it. */
 ZT_API void ztUFMUnBindTriangles(ztModelNodeD* model);
 
+/* ---- Static batches (type 100900, model kind 1200) -------------------------------------- */
+
+/* A static batch merges the static meshes of an object node's subtree that share a material into one mesh per
+ * material (and per set of arrays), with every placement below the object applied to the positions and normals, so that
+ * thousands of small models draw in a few calls (from buffer objects when the driver has them). The merged meshes live in
+ * one model node of kind 1200 appended to the object's models and entered in the current engine instance's database,
+ * which owns it (make the object's instance current first); the batch record owns the merged meshes.
+ *
+ * Merged are the models of kind 100 that are drawn (visible, both draw flags set), drawn by the mesh renderer (no
+ * override render or count callback), carry no lights of their own, have no zero scale in their placements and, unless
+ * ZT_BATCH_ANIMATED is given, no linked animation. Child objects that are not drawn, carry lights, fog, an animation
+ * (unless ZT_BATCH_ANIMATED) or a count callback keep their whole subtree out of the batch. Everything left out draws as
+ * before.
+ *
+ * The merged models stay in the database and in the hierarchy, hidden from drawing by drawFlagA = 0 (the value they had
+ * is kept in the batch and given back by ztUnbatchObjectNode). Picking ignores drawFlagA, so picking still draws the
+ * originals and reports their records; the batch node itself is never hit. For the hierarchy's bounding the batch node
+ * counts as the models it hides (the union of their boxes, the mean of their centres), so batching moves no bounds.
+ * Under the box render flags a batch draws the bounding box of each merged mesh.
+ *
+ * A batch is a snapshot. Changes to the merged models (geometry, placements, materials, visibility) and to the subtree
+ * show only after a rebuild: call ztBatchObjectNode on the object again, which replaces its batch. Release the batch
+ * with ztUnbatchObjectNode before deleting merged models or moving them out of the subtree; the batch node must not be
+ * deleted by other means while the object is batched (its originals would stay hidden). */
+
+#define ZT_TYPE_BATCH 100900          /* ztBatchD: the merged meshes of a static batch */
+#define ZT_MODEL_BATCH 1200           /* a model node drawing a ztBatchD */
+#define ZT_BATCH_DEFAULT 0x0u         /* ztBatchObjectNode flags: merge the static meshes only */
+#define ZT_BATCH_ANIMATED 0x1u        /* also merge models and subtrees with a linked animation, frozen as they stand */
+
+/* The content of a batch node: merged meshes, and the models they hide. */
+typedef struct ztBatchD {
+  int slot;                   /* position in a database list, -1 (the record is in none) */
+  int type;                   /* type code 100900 */
+  int meshCount;              /* merged meshes */
+  int originalCount;          /* models the batch hides */
+  ztModelNodeD** meshes;      /* owned: model nodes of kind 100 in no database, one per material and array set */
+  ztModelNodeD** originals;   /* the hidden models, in address order (not owned) */
+  int* savedDrawFlags;        /* each original's drawFlagA before the batch, in the same order */
+  ztObjectNodeD* object;      /* the batched object node */
+  ztDataBaseD* database;      /* the database that holds the batch node */
+  unsigned flags;             /* the flags the batch was built with */
+  int reserved;               /* zero */
+} ztBatchD;
+
+/* Merges the static meshes below an object node into a batch node under it (replacing the object's batch when it has
+ * one: the rebuild). ZT_OK (also when nothing could be merged: no batch node is made then), ZT_ERR_INVALID_ARG for a null
+ * object, unknown flags or no current engine instance with a database, ZT_ERR_ALLOC when memory ran out; after a failure
+ * the scene is as it was. */
+ZT_API int ztBatchObjectNode(ztObjectNodeD* object, unsigned flags);
+/* Releases an object's batch: the hidden models get their drawFlagA back (unless the host has set it since), the batch
+ * node leaves the object and the database and is deleted. ZT_OK, or ZT_ERR_INVALID_ARG for a null or unbatched object. */
+ZT_API int ztUnbatchObjectNode(ztObjectNodeD* object);
+/* The batch node of an object node, or null when it is not batched. */
+ZT_API ztModelNodeD* ztObjectBatchNode(ztObjectNodeD* object);
+
 ZT_EXTERN_C_END
 
 /* ========================================================================================

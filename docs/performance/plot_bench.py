@@ -163,7 +163,8 @@ def bar_plot(path, title, ylabel, groups):
 
 FRAME_NAMES = {"immediate": "engine, immediate mode", "arrays": "engine, client arrays",
                "buffers": "engine, buffer objects", "plain arrays": "plain GL, client arrays",
-               "plain buffers": "plain GL, buffer objects", "plain floor": "plain GL, one buffer"}
+               "plain buffers": "plain GL, buffer objects", "plain floor": "plain GL, one buffer",
+               "batched": "engine, static batch", "same picture merged": "plain GL, merged by hand"}
 
 
 def frame_paths(results_dir, out_dir):
@@ -174,7 +175,8 @@ def frame_paths(results_dir, out_dir):
     times = median_by(runs, lambda r: (r.get("label", r["name"]), int(r.get("boxes", 0))), ms)
     series = {}
     for (label, boxes), t in times.items():
-        series.setdefault(label, []).append((boxes, t))
+        if boxes > 0:  # the alternating pairs report no box count: they are tabled, not plotted
+            series.setdefault(label, []).append((boxes, t))
     order = [k for k in FRAME_NAMES if k in series] + sorted(k for k in series if k not in FRAME_NAMES)
     path = os.path.join(out_dir, "frame-paths.svg")
     line_plot(path, "One frame of the default scene, 800 x 600", "boxes", "frame time (ms)",

@@ -75,6 +75,7 @@ TEST(RenderOptionsTest, PathChoosesHowASceneFileIsDrawn) {
       {{"s.3ds"}, orvex_render::DrawPath::kBuffers},
       {{"s.3ds", "--path", "immediate"}, orvex_render::DrawPath::kImmediate},
       {{"--path=arrays", "s.3ds"}, orvex_render::DrawPath::kArrays},
+      {{"s.3ds", "--path", "batched"}, orvex_render::DrawPath::kBatched},
       {{"s.3ds", "--path", "arrays", "--path", "buffers"}, orvex_render::DrawPath::kBuffers},
   };
   for (const auto& c : cases) {
@@ -251,7 +252,7 @@ TEST(RenderOptionsTest, RefusalsSayWhy) {
       {{"--caption"}, "--caption needs a value"},
       {{"--caption="}, "empty caption"},
       {{"s.3ds", "--path"}, "--path needs a value"},
-      {{"s.3ds", "--path", "vbo"}, "bad path vbo: expected immediate, arrays or buffers"},
+      {{"s.3ds", "--path", "vbo"}, "bad path vbo: expected immediate, arrays, buffers or batched"},
       {{"s.3ds", "--path=Buffers"}, "bad path Buffers"},
       {{"--path", "arrays"}, "--path applies to scene files only"},
   };

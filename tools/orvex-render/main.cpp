@@ -240,6 +240,16 @@ bool AddCaption(CZentraOgl* context, ztEngineD* engine, int width, int height, C
   return true;
 }
 
+// Merges the meshes below each top-level object node of every scene into a static batch; an
+// object that cannot be batched is drawn as it is, and a warning says so.
+void BatchTopObjects(ztWorldD* world) {
+  for (ztSceneNodeD* scene = world->scenes.first; scene != nullptr; scene = scene->next) {
+    for (ztObjectNodeD* object = scene->objects.first; object != nullptr; object = object->next) {
+      if (ztBatchObjectNode(object, ZT_BATCH_DEFAULT) != ZT_OK) Warn("an object could not be batched and is drawn as it is");
+    }
+  }
+}
+
 // Prepares the scene file's models for the drawing path: the array paths convert them to
 // indexed meshes with the default conversion options (one mesh per material), and the
 // client-array path clears the controller's buffer-object flag, which the mesh renderer
@@ -259,6 +269,7 @@ void PrepareDrawPath(const RenderOptions& options, CZentraOgl* context, ztEngine
   // The split pieces are new nodes: their bounds are computed like the loaded ones'.
   ztComputeBoundingWorld(engine->world, ZT_BOUNDING_ALL);
   if (options.path == orvex_render::DrawPath::kArrays) context->GetCurrentControler()->caps.arbVertexBufferObject = 0;
+  if (options.path == orvex_render::DrawPath::kBatched) BatchTopObjects(engine->world);
 }
 
 int RenderToFile(const RenderOptions& options) {

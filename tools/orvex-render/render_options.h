@@ -43,6 +43,7 @@ enum class DrawPath {
   kImmediate,  // the loaded independent triangles, in immediate mode
   kArrays,     // converted to indexed meshes, drawn from client vertex arrays
   kBuffers,    // converted to indexed meshes, drawn from buffer objects (the default)
+  kBatched,    // converted to indexed meshes, each top-level object merged into a static batch
 };
 
 // What the command line asks for.
@@ -242,9 +243,11 @@ inline std::string HelpText(const OffscreenLimit& limit) {
          "                 z-up, as 3DS scenes usually are (the default scene is always y-up)\n"
          "  --path PATH    scene file only: how its models are drawn: buffers (the default:\n"
          "                 converted to indexed meshes kept in buffer objects), arrays (the\n"
-         "                 same meshes drawn from client vertex arrays) or immediate (the\n"
-         "                 loaded triangles as they are, in immediate mode); the three give\n"
-         "                 the same picture, but for hard edges inside one material, which a\n"
+         "                 same meshes drawn from client vertex arrays), immediate (the\n"
+         "                 loaded triangles as they are, in immediate mode) or batched (the\n"
+         "                 meshes below each top-level object merged into one per material\n"
+         "                 by ztBatchObjectNode); the four give the same picture, but for\n"
+         "                 hard edges inside one material, which a\n"
          "                 mesh (one normal per corner position) lights smoothly across\n"
          "  --grid N       default scene only: the grid holds (2N+1)^3 boxes, N from 1 to 20\n"
          "                 (default 5: 1331 boxes); 0 gives a scene without boxes\n"
@@ -344,7 +347,8 @@ inline bool ParseView(std::string_view text, ViewKind* view) {
 // Reads a drawing path name; false for anything else.
 inline bool ParsePath(std::string_view text, DrawPath* path) {
   static constexpr NamedValue<DrawPath> kPaths[] = {
-      {"immediate", DrawPath::kImmediate}, {"arrays", DrawPath::kArrays}, {"buffers", DrawPath::kBuffers}};
+      {"immediate", DrawPath::kImmediate}, {"arrays", DrawPath::kArrays}, {"buffers", DrawPath::kBuffers},
+      {"batched", DrawPath::kBatched}};
   return FindNamed(text, kPaths, path);
 }
 
@@ -448,7 +452,7 @@ inline bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
       options->caption = std::string(value);
     } else if (arg == "--path") {
       if (!ParsePath(value, &options->path)) {
-        *error = "bad path " + std::string(value) + ": expected immediate, arrays or buffers";
+        *error = "bad path " + std::string(value) + ": expected immediate, arrays, buffers or batched";
         return false;
       }
       options->pathGiven = true;

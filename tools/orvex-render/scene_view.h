@@ -112,7 +112,8 @@ inline void AddBounds(SceneExtent* extent, const ztBoundsD& b, ztVector3D o) {
   extent->max = ztVector3D{std::max(extent->max.x, hi.x), std::max(extent->max.y, hi.y), std::max(extent->max.z, hi.z)};
 }
 
-// Grows the extent by every model under an object, child objects included.
+// Grows the extent by every model under an object, child objects included (a static batch by
+// the models it hides).
 inline void AddObject(SceneExtent* extent, const ztObjectNodeD* object, ztVector3D offset, int depth) {
   if (depth > kMaxObjectDepth) return;
   const ztVector3D here = Translated(offset, object->body.transform);
@@ -120,6 +121,7 @@ inline void AddObject(SceneExtent* extent, const ztObjectNodeD* object, ztVector
     AddObject(extent, child, here, depth + 1);
   }
   for (const ztModelNodeD* model = object->models.first; model != nullptr; model = model->next) {
+    if (model->modelKind == ZT_MODEL_BATCH) continue;  // its hidden originals are counted instead
     AddBounds(extent, model->body.bounds, Translated(here, model->body.transform));
   }
 }
