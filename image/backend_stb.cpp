@@ -42,6 +42,10 @@ void* StbReallocSized(void* old, size_t oldSize, size_t newSize) {
 #define STBI_ONLY_GIF
 #define STBI_ONLY_PSD
 #define STBI_ONLY_PNM
+#if ORVEX_IMAGE_STB_ONLY
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#endif
 #define STBI_MAX_DIMENSIONS orvex::img::kMaxBitmapSide
 #define STBI_MALLOC(size) StbMalloc(size)
 #define STBI_REALLOC_SIZED(p, oldSize, newSize) StbReallocSized(p, oldSize, newSize)
@@ -374,5 +378,23 @@ bool StbEncode(const Bitmap* bitmap, int formatIndex, bool runLength, ByteBuffer
   }
   return written != 0 && !out->failed;
 }
+
+#if ORVEX_IMAGE_STB_ONLY
+// PNG at a deflate level, JPEG at a quality (both as the caller clamped them).
+bool StbEncodeLevel(const Bitmap* bitmap, int formatIndex, int level, ByteBuffer* out) {
+  if (bitmap->stride != bitmap->width * bitmap->bytesPerPixel) return false;
+  stbi_flip_vertically_on_write(1);
+  int written = 0;
+  if (formatIndex == kFormatPng) {
+    stbi_write_png_compression_level = level;
+    written = stbi_write_png_to_func(AppendToBuffer, out, bitmap->width, bitmap->height,
+                                     bitmap->bytesPerPixel, bitmap->data, bitmap->stride);
+  } else if (formatIndex == kFormatJpeg) {
+    written = stbi_write_jpg_to_func(AppendToBuffer, out, bitmap->width, bitmap->height,
+                                     bitmap->bytesPerPixel, bitmap->data, level);
+  }
+  return written != 0 && !out->failed;
+}
+#endif
 
 }  // namespace orvex::img
