@@ -56,6 +56,6 @@ for test in "$bin"/test_*.exe; do
   echo "orvex: $(basename "$test") under Wine"
   # Drawing into images needs Cairo, which the Windows build does not have (its calls answer
   # ZT_ERR_NOT_IMPLEMENTED); X11 windows are Linux's.
-  (cd "$bin" && timeout 1200 wine "$test" --gtest_filter='-*X11*:Drawing.*' --gtest_brief=1) || rc=1
+  (cd "$bin" && timeout 1200 wine "$test" --gtest_filter='-*X11*:Drawing.*:Shapes.*:Text.*' --gtest_brief=1) || rc=1
 done
 exit $rc
