@@ -148,7 +148,11 @@ int DescribePixelFormat(HDC dc, int index, unsigned size, PIXELFORMATDESCRIPTOR*
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* pfd) {
   if (InjectedFailure(Call::kChoosePixelFormat) || dc == nullptr || pfd == nullptr) return 0;
   if (pfd->pixelType != PFD_TYPE_RGBA) return 0;
-  return w32::ChoosePixelFormat(Raw(dc), ToFields(*pfd));
+  w32::FormatFields want = ToFields(*pfd);
+  // Offscreen windows draw into one buffer, which is also what is read back (as the Linux
+  // layer's pbuffers do): no back buffer that a read of the front one would miss.
+  if (FindOffscreen(WindowFromDC(dc)) != nullptr) want.flags &= ~PFD_DOUBLEBUFFER;
+  return w32::ChoosePixelFormat(Raw(dc), want);
 }
 
 bool SetPixelFormat(HDC dc, int index, const PIXELFORMATDESCRIPTOR*) {
