@@ -69,6 +69,9 @@ const orvex::TypeInfo kEntries[] = {
 
 // ---- Layouts hosts read and write (x86-64, natural alignment) -----------------------------
 
+// The offsets are those of 64-bit builds (8-byte pointers); a 32-bit build lays the same
+// fields out by the same alignment rules around 4-byte pointers.
+#if UINTPTR_MAX > 0xFFFFFFFFu
 static_assert(offsetof(ztKeyFrameD, value) == 8);
 static_assert(offsetof(ztKeyFrameD, next) == 16);
 static_assert(offsetof(ztKeyFrameD, previous) == 24);
@@ -97,6 +100,7 @@ static_assert(offsetof(ztAnimationD, owner) == 48);
 static_assert(offsetof(ztAnimationD, callback) == 56);
 static_assert(offsetof(ztAnimationD, reserved) == 64);
 static_assert(sizeof(ztAnimationD) == 80);
+#endif  // 64-bit layouts
 
 }  // namespace
 

@@ -9,7 +9,9 @@
 // that cost off the time per element of big conversions and loads.
 #include "core/core.h"
 
+#if !defined(_WIN32)
 #include <sys/mman.h>
+#endif
 
 #include <atomic>
 #include <climits>
@@ -48,7 +50,9 @@ void AdviseHugePages(void* block, size_t bytes) {
   const uintptr_t start = reinterpret_cast<uintptr_t>(block);
   const uintptr_t first = (start + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
   const uintptr_t end = (start + bytes) & ~(kHugePageBytes - 1);
+#if defined(MADV_HUGEPAGE)
   if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#endif
 }
 
 // Allocates a block, not initialised. A large one starts on a 2 MB boundary, so that all of

@@ -70,6 +70,9 @@ const orvex::TypeInfo kEntries[] = {
 
 // ---- Layouts hosts read and write (x86-64, natural alignment) -----------------------------
 
+// The offsets are those of 64-bit builds (8-byte pointers); a 32-bit build lays the same
+// fields out by the same alignment rules around 4-byte pointers.
+#if UINTPTR_MAX > 0xFFFFFFFFu
 static_assert(offsetof(ztParticleParamsD, attenuation) == 20);
 static_assert(offsetof(ztParticleParamsD, gravity) == 32);
 static_assert(offsetof(ztParticleParamsD, activeCount) == 64);
@@ -134,6 +137,7 @@ static_assert(offsetof(ztXGroundD, dotBrightness) == 256);
 static_assert(offsetof(ztXGroundD, streakWidth) == 288);
 static_assert(offsetof(ztXGroundD, next) == 296);
 static_assert(sizeof(ztXGroundD) == 312);
+#endif  // 64-bit layouts
 
 }  // namespace
 

@@ -20,6 +20,9 @@ const orvex::TypeInfo kEntries[] = {
 
 // ---- Layouts (x86-64, natural alignment) --------------------------------------------------
 
+// The offsets are those of 64-bit builds (8-byte pointers); a 32-bit build lays the same
+// fields out by the same alignment rules around 4-byte pointers.
+#if UINTPTR_MAX > 0xFFFFFFFFu
 static_assert(offsetof(ztNormalParamsD, reserved) == 4);
 static_assert(offsetof(ztNormalParamsD, smoothAngle) == 8);
 static_assert(sizeof(ztNormalParamsD) == 12);
@@ -146,6 +149,7 @@ static_assert(offsetof(ztConvertParamsD, results) == 16);
 static_assert(offsetof(ztConvertParamsD, resultMaterials) == 24);
 static_assert(offsetof(ztConvertParamsD, status) == 32);
 static_assert(sizeof(ztConvertParamsD) == 40);
+#endif  // 64-bit layouts
 
 }  // namespace
 

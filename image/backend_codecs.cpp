@@ -17,10 +17,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if !ORVEX_IMAGE_STB_ONLY
 #include <png.h>
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
 #include <jerror.h>
+#endif
 
 namespace orvex::img {
 
@@ -34,6 +36,8 @@ constexpr int kMinQuality = 1;               // lowest JPEG quality
 constexpr int kMaxQuality = 100;             // highest JPEG quality
 constexpr int kDefaultCompressionLevel = 6;  // PNG deflate level of the default parameters
 constexpr int kMaxCompressionLevel = 9;      // highest deflate level
+constexpr int kPngSignatureBytes = 8;        // bytes of the PNG signature
+#if !ORVEX_IMAGE_STB_ONLY
 constexpr int kFullChromaQuality = 90;      // from this JPEG quality on, colour is not subsampled
 constexpr int kMaxJpegScans = 500;           // progressive scans a JPEG may have (bounds time)
 // Work of the scans of a multi-scan JPEG, in passes over all of its blocks: a scan costs the
@@ -55,9 +59,16 @@ constexpr long long kDeflateMaxRatio = 1032;
 constexpr png_alloc_size_t kPngChunkMallocMax = 1 << 20;
 constexpr png_uint_32 kPngChunkCacheMax = 64;
 constexpr size_t kJpegChunkBytes = 16384;    // encoder output chunk
-constexpr int kPngSignatureBytes = 8;        // bytes of the PNG signature
 constexpr uint8_t kCmykFull = 255;           // full ink of a CMYK channel
+#endif
 constexpr mode_t kNewFileMode = 0666;        // permissions of a saved file before the umask
+#if defined(_WIN32)
+// Files open in binary mode; Windows has no FIFOs to hang on and no exec to close across.
+constexpr int kOpenFlags = O_BINARY;
+#else
+// Non-blocking open: a FIFO cannot hang the reader or writer; nothing leaks into an exec.
+constexpr int kOpenFlags = O_CLOEXEC | O_NONBLOCK;
+#endif
 
 // One name an extension can have, and the format it selects.
 struct ExtensionName {
@@ -89,6 +100,20 @@ int SniffFormat(const uint8_t* data, size_t size) {
   if (StartsWith(data, size, "P5", 2) || StartsWith(data, size, "P6", 2)) return kFormatPnm;
   return kFormatTga;
 }
+
+#if ORVEX_IMAGE_STB_ONLY
+
+// PNG and JPEG through the stb bridge where libpng and libjpeg-turbo are not part of the build.
+int DecodePng(const uint8_t* data, size_t size, Bitmap** out) { return StbDecode(data, size, kFormatPng, out); }
+int DecodeJpeg(const uint8_t* data, size_t size, Bitmap** out) { return StbDecode(data, size, kFormatJpeg, out); }
+int EncodePng(const Bitmap* bitmap, int level, ByteBuffer* out) {
+  return StbEncodeLevel(bitmap, kFormatPng, level, out) ? ZT_OK : ztReturnError(out->failed ? ZT_ERR_ALLOC : ZT_ERR_IMAGE_SAVE);
+}
+int EncodeJpeg(const Bitmap* bitmap, int quality, ByteBuffer* out) {
+  return StbEncodeLevel(bitmap, kFormatJpeg, quality, out) ? ZT_OK : ztReturnError(out->failed ? ZT_ERR_ALLOC : ZT_ERR_IMAGE_SAVE);
+}
+
+#else
 
 // ---- PNG decoding -------------------------------------------------------------------------
 
@@ -624,12 +649,22 @@ int EncodeJpeg(const Bitmap* bitmap, int quality, ByteBuffer* out) {
   return ZT_OK;
 }
 
+#endif  // ORVEX_IMAGE_STB_ONLY
+
 // ---- Encoding dispatch --------------------------------------------------------------------
+
+// True when PNG and JPEG are written by the stb bridge, which takes grey, RGB and RGBA rows
+// without padding only.
+#if ORVEX_IMAGE_STB_ONLY
+constexpr bool kStbWritesPngJpeg = true;
+#else
+constexpr bool kStbWritesPngJpeg = false;
+#endif
 
 // Type a bitmap must have for an encoder; the same type when it can take the bitmap as is.
 int EncoderType(int formatIndex, int type) {
-  if (formatIndex == kFormatJpeg) return type == kTypeColors ? kTypeRgb : type;
-  if (formatIndex == kFormatBmp || formatIndex == kFormatTga) {
+  if (formatIndex == kFormatJpeg && !kStbWritesPngJpeg) return type == kTypeColors ? kTypeRgb : type;
+  if (formatIndex == kFormatBmp || formatIndex == kFormatTga || kStbWritesPngJpeg) {
     switch (type) {
       case kTypeColors:
       case kTypeBgr:
@@ -647,7 +682,7 @@ int EncoderType(int formatIndex, int type) {
 int EncodeToBuffer(const Bitmap* bitmap, int formatIndex, const SaveParams* params,
                    ByteBuffer* out) {
   const int type = EncoderType(formatIndex, bitmap->type);
-  const bool needsTightRows = formatIndex == kFormatBmp || formatIndex == kFormatTga;
+  const bool needsTightRows = formatIndex == kFormatBmp || formatIndex == kFormatTga || kStbWritesPngJpeg;
   const bool tight = bitmap->stride == bitmap->width * bitmap->bytesPerPixel;
   Bitmap* copy = nullptr;
   if (type != bitmap->type || (needsTightRows && !tight)) {
@@ -698,7 +733,7 @@ int PrepareSave(const Bitmap* bitmap, const SaveParams* params, const char* file
 // Reads a whole regular file into a new ztMalloc block (non-blocking open: a FIFO cannot
 // hang the reader); empty, oversized and unreadable files fail.
 int ReadWholeFile(const char* path, uint8_t** data, size_t* size) {
-  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = open(path, O_RDONLY | kOpenFlags);
   if (fd < 0) return ztReturnError(ZT_ERR_IMAGE_LOAD);
   struct stat info;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
@@ -731,10 +766,12 @@ int ReadWholeFile(const char* path, uint8_t** data, size_t* size) {
 // Writes a block to a file, replacing it; a failed write removes the partial file (only when
 // it is a regular file: a device or pipe named by the caller is never removed).
 int WriteWholeFile(const char* path, const uint8_t* data, size_t size) {
-  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, kNewFileMode);
+  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | kOpenFlags, kNewFileMode);
   if (fd < 0) return ztReturnError(ZT_ERR_IMAGE_SAVE);
+#if !defined(_WIN32)
   const int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+#endif
   struct stat info;
   const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   size_t done = 0;

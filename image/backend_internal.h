@@ -73,5 +73,10 @@ bool StbResize(const uint8_t* in, int inWidth, int inHeight, int inStride, uint8
                Filter filter);
 // Encodes a grey, RGB or RGBA bitmap as BMP or TGA into the buffer; false on failure.
 bool StbEncode(const Bitmap* bitmap, int formatIndex, bool runLength, ByteBuffer* out);
+#if ORVEX_IMAGE_STB_ONLY
+// Encodes a grey, RGB or RGBA bitmap without row padding as PNG (level: deflate level 0..9)
+// or JPEG (level: quality 1..100); for builds without libpng and libjpeg-turbo.
+bool StbEncodeLevel(const Bitmap* bitmap, int formatIndex, int level, ByteBuffer* out);
+#endif
 
 }  // namespace orvex::img

@@ -42,17 +42,78 @@ void* StbReallocSized(void* old, size_t oldSize, size_t newSize) {
 #define STBI_ONLY_GIF
 #define STBI_ONLY_PSD
 #define STBI_ONLY_PNM
+#if ORVEX_IMAGE_STB_ONLY
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#endif
 #define STBI_MAX_DIMENSIONS orvex::img::kMaxBitmapSide
 #define STBI_MALLOC(size) StbMalloc(size)
 #define STBI_REALLOC_SIZED(p, oldSize, newSize) StbReallocSized(p, oldSize, newSize)
 #define STBI_FREE(p) ztFree(p)
 
+#if ORVEX_IMAGE_STB_ONLY
+// stb_image_write's own deflate grows its buffers without checking the allocation, so that a
+// refused allocation corrupts the heap. Where it writes the PNG files (no libpng), the data
+// goes into stored deflate blocks instead: one block of memory, refused cleanly when it
+// cannot be had, at the cost of files without compression.
+namespace {
+// The block StoredZlib handed out until stb frees it: stb drops it without freeing when its
+// next allocation fails, and StbEncodeLevel frees it then.
+thread_local void* g_pendingZlib = nullptr;
+
+void StbWriteFree(void* p) {
+  if (p != nullptr && p == g_pendingZlib) g_pendingZlib = nullptr;
+  ztFree(p);
+}
+
+unsigned char* StoredZlib(unsigned char* data, int length, int* outLength, int) {
+  constexpr long long kStoredBlockBytes = 65535;
+  constexpr uint32_t kAdlerModulus = 65521;
+  const long long blocks = length > 0 ? (length + kStoredBlockBytes - 1) / kStoredBlockBytes : 1;
+  const long long total = 2 + blocks * 5 + static_cast<long long>(length) + 4;
+  if (length < 0 || total > INT_MAX) return nullptr;
+  auto* out = static_cast<unsigned char*>(ztMalloc(static_cast<int>(total)));
+  if (out == nullptr) return nullptr;
+  long long at = 0;
+  out[at++] = 0x78;  // deflate, 32 KB window
+  out[at++] = 0x01;  // no preset dictionary, fastest (header check bits make it a multiple of 31)
+  long long done = 0;
+  for (long long b = 0; b < blocks; ++b) {
+    const long long size = length - done < kStoredBlockBytes ? length - done : kStoredBlockBytes;
+    out[at++] = b + 1 == blocks ? 1 : 0;  // final flag, block type 0 (stored)
+    out[at++] = static_cast<unsigned char>(size & 0xFF);
+    out[at++] = static_cast<unsigned char>(size >> 8);
+    out[at++] = static_cast<unsigned char>(~size & 0xFF);
+    out[at++] = static_cast<unsigned char>((~size >> 8) & 0xFF);
+    if (size > 0) std::memcpy(out + at, data + done, static_cast<size_t>(size));
+    at += size;
+    done += size;
+  }
+  uint32_t a = 1;
+  uint32_t c = 0;
+  for (int i = 0; i < length; ++i) {
+    a = (a + data[i]) % kAdlerModulus;
+    c = (c + a) % kAdlerModulus;
+  }
+  const uint32_t adler = (c << 16) | a;
+  for (int shift = 24; shift >= 0; shift -= 8) out[at++] = static_cast<unsigned char>(adler >> shift);
+  *outLength = static_cast<int>(at);
+  g_pendingZlib = out;
+  return out;
+}
+}  // namespace
+#define STBIW_ZLIB_COMPRESS StoredZlib
+#endif
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #define STBIW_MALLOC(size) StbMalloc(size)
 #define STBIW_REALLOC_SIZED(p, oldSize, newSize) StbReallocSized(p, oldSize, newSize)
+#if ORVEX_IMAGE_STB_ONLY
+#define STBIW_FREE(p) StbWriteFree(p)
+#else
 #define STBIW_FREE(p) ztFree(p)
+#endif
 
 #define STB_IMAGE_RESIZE_STATIC
 // The resizer's coefficient sanity asserts fire on some valid fractional shrinks (for
@@ -374,5 +435,27 @@ bool StbEncode(const Bitmap* bitmap, int formatIndex, bool runLength, ByteBuffer
   }
   return written != 0 && !out->failed;
 }
+
+#if ORVEX_IMAGE_STB_ONLY
+// PNG at a deflate level, JPEG at a quality (both as the caller clamped them).
+bool StbEncodeLevel(const Bitmap* bitmap, int formatIndex, int level, ByteBuffer* out) {
+  if (bitmap->stride != bitmap->width * bitmap->bytesPerPixel) return false;
+  stbi_flip_vertically_on_write(1);
+  int written = 0;
+  if (formatIndex == kFormatPng) {
+    stbi_write_png_compression_level = level;
+    written = stbi_write_png_to_func(AppendToBuffer, out, bitmap->width, bitmap->height,
+                                     bitmap->bytesPerPixel, bitmap->data, bitmap->stride);
+  } else if (formatIndex == kFormatJpeg) {
+    written = stbi_write_jpg_to_func(AppendToBuffer, out, bitmap->width, bitmap->height,
+                                     bitmap->bytesPerPixel, bitmap->data, level);
+  }
+  if (g_pendingZlib != nullptr) {
+    ztFree(g_pendingZlib);
+    g_pendingZlib = nullptr;
+  }
+  return written != 0 && !out->failed;
+}
+#endif
 
 }  // namespace orvex::img

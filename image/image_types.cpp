@@ -34,6 +34,9 @@ const orvex::TypeInfo kEntries[] = {
 
 // ---- Layouts hosts read and write (x86-64, natural alignment) -----------------------------
 
+// The offsets are those of 64-bit builds (8-byte pointers); a 32-bit build lays the same
+// fields out by the same alignment rules around 4-byte pointers.
+#if UINTPTR_MAX > 0xFFFFFFFFu
 static_assert(offsetof(ztImageD, format) == 8);
 static_assert(offsetof(ztImageD, width) == 16);
 static_assert(offsetof(ztImageD, loadedWidth) == 24);
@@ -96,6 +99,7 @@ static_assert(offsetof(ztTextureParamsD, passParameter4) == 84);
 static_assert(offsetof(ztTextureParamsD, passParameter2) == 88);
 static_assert(offsetof(ztTextureParamsD, passParameter3) == 92);
 static_assert(sizeof(ztTextureParamsD) == 96);
+#endif  // 64-bit layouts
 
 }  // namespace
 

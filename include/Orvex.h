@@ -32,7 +32,17 @@
 
 /* ---- Export and linkage ----------------------------------------------------------------- */
 
+#if defined(_WIN32)
+/* Orvex.dll exports; hosts import from it, programs that link the static archive define
+ * ORVEX_STATIC. */
 #if defined(ORVEX_BUILDING_LIBRARY)
+#define ZT_API __declspec(dllexport)
+#elif defined(ORVEX_STATIC)
+#define ZT_API
+#else
+#define ZT_API __declspec(dllimport)
+#endif
+#elif defined(ORVEX_BUILDING_LIBRARY)
 #define ZT_API __attribute__((visibility("default")))
 #else
 #define ZT_API

@@ -4,7 +4,11 @@
 // moved as a whole still finds its sheet. An environment variable can name another sheet.
 #include "overlay/overlay.h"
 
+#if defined(_WIN32)
+#include "platform/win32/w32_calls.h"
+#else
 #include <dlfcn.h>
+#endif
 #include <unistd.h>
 
 #include <climits>
@@ -30,14 +34,23 @@ char* JoinPath(const char* folder, size_t folderLength, const char* relative) {
 // The install's sheet relative to the folder of the file holding the library's code, or
 // null when the loader cannot say where that is.
 char* SheetBesideLibrary() {
+#if defined(_WIN32)
+  char file[orvex::w32::kMaxPath];
+  if (!orvex::w32::ModuleFileOf(reinterpret_cast<const void*>(&ztCreateFont2D), file)) return nullptr;
+  const char* slash = std::strrchr(file, '\\');
+  const char* forward = std::strrchr(file, '/');
+  if (forward != nullptr && (slash == nullptr || forward > slash)) slash = forward;
+  const char* name = file;
+#else
   Dl_info info{};
   if (dladdr(reinterpret_cast<void*>(&ztCreateFont2D), &info) == 0 || info.dli_fname == nullptr) {
     return nullptr;
   }
   const char* slash = std::strrchr(info.dli_fname, '/');
+  const char* name = info.dli_fname;
+#endif
   if (slash == nullptr) return JoinPath(".", 1, ORVEX_FONT_SHEET_FROM_LIBDIR);
-  return JoinPath(info.dli_fname, static_cast<size_t>(slash - info.dli_fname),
-                  ORVEX_FONT_SHEET_FROM_LIBDIR);
+  return JoinPath(name, static_cast<size_t>(slash - name), ORVEX_FONT_SHEET_FROM_LIBDIR);
 }
 
 // True when a path names a readable file.

@@ -38,6 +38,9 @@ const orvex::TypeInfo kEntries[] = {
 
 // ---- Layouts hosts read and write (x86-64, natural alignment) -----------------------------
 
+// The offsets are those of 64-bit builds (8-byte pointers); a 32-bit build lays the same
+// fields out by the same alignment rules around 4-byte pointers.
+#if UINTPTR_MAX > 0xFFFFFFFFu
 static_assert(offsetof(ztSpriteD, kind) == 8);
 static_assert(offsetof(ztSpriteD, x) == 16);
 static_assert(offsetof(ztSpriteD, width) == 24);
@@ -96,6 +99,7 @@ static_assert(offsetof(ztCR2DCallbackD, argument) == 8);
 static_assert(offsetof(ztCR2DCallbackD, next) == 16);
 static_assert(offsetof(ztCR2DCallbackD, previous) == 24);
 static_assert(sizeof(ztCR2DCallbackD) == 32);
+#endif  // 64-bit layouts
 
 }  // namespace
 

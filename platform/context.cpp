@@ -245,7 +245,7 @@ int CZentraOgl::CreateContext(HWND hwnd, ztCreateGLContextParamsD* p) {
     return ztReturnError(ZT_ERR_CTX_CHOSEN_FORMAT);
   }
 
-  using SwapInterval = int (*)(int);
+  using SwapInterval = int (ZT_GLAPI*)(int);
   auto swapInterval = reinterpret_cast<SwapInterval>(win::wglGetProcAddress("wglSwapIntervalEXT"));
   if (swapInterval != nullptr) swapInterval(params.swapInterval);
 

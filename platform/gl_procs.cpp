@@ -93,8 +93,8 @@ class Resolver {
 template <class F>
 struct NoOp;
 template <class R, class... Args>
-struct NoOp<R (*)(Args...)> {
-  static R Call(Args...) { return R(); }
+struct NoOp<R (ZT_GLAPI*)(Args...)> {
+  static R ZT_GLAPI Call(Args...) { return R(); }
 };
 
 // Fills slot with the entry point of name, or with a no-op.
@@ -119,9 +119,9 @@ void GroupMember(bool groupFound, const Resolver& r, F& slot, const char* name, 
 }
 
 // glMultiTexCoord2fvARB without multitexture: the unit is ignored.
-void MultiTexCoord2fvOnUnitZero(GLenum, const GLfloat* v) { glTexCoord2fv(v); }
+void ZT_GLAPI MultiTexCoord2fvOnUnitZero(GLenum, const GLfloat* v) { glTexCoord2fv(v); }
 // glMultiTexCoord2fARB without multitexture: the unit is ignored.
-void MultiTexCoord2fOnUnitZero(GLenum, GLfloat s, GLfloat t) { glTexCoord2f(s, t); }
+void ZT_GLAPI MultiTexCoord2fOnUnitZero(GLenum, GLfloat s, GLfloat t) { glTexCoord2f(s, t); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/winsys_internal.h"
 
 #include "core/list.h"
+#include "platform/handle_registry.h"
 
 #include <EGL/eglext.h>
 #include <GL/gl.h>
@@ -46,13 +47,6 @@ namespace {
 
 // ==== Registries ==============================================================================
 
-template <class T>
-struct ListHead {
-  int count;
-  T* first;
-  T* last;
-};
-
 ListHead<DisplayRecord> g_displays;   // displays in use
 ListHead<WindowRecord> g_windows;     // live windows
 ListHead<ztGLContextD> g_contexts;    // live contexts
@@ -64,24 +58,9 @@ constexpr int kMaxPaletteEntries = 256;
 // The next unused handle value.
 uintptr_t NewHandle() { return ++g_lastHandle; }
 
-// The live record of a handle in one registry, or null.
-template <class T>
-T* FindByHandle(const ListHead<T>& list, uintptr_t handle) {
-  if (handle == 0) return nullptr;
-  for (T* r = list.first; r != nullptr; r = r->next) {
-    if (r->handle == handle) return r;
-  }
-  return nullptr;
-}
-
 ztGLContextD* FindContext(HGLRC rc) { return FindByHandle(g_contexts, reinterpret_cast<uintptr_t>(rc)); }
 WindowRecord* FindDCWindow(HDC dc) { return FindWindow(reinterpret_cast<uintptr_t>(dc)); }
 ztPaletteD* FindPalette(HPALETTE p) { return FindByHandle(g_palettes, reinterpret_cast<uintptr_t>(p)); }
-
-// ==== Failure seam ============================================================================
-
-Call g_failCall = Call::kNone;  // the kind of call that is to fail
-int g_failCountdown = 0;        // calls of that kind left until the failing one
 
 // ==== X11 errors ==============================================================================
 
@@ -632,20 +611,6 @@ const PaletteEntry* PaletteEntries(HPALETTE palette, int* count) {
   ztPaletteD* p = FindPalette(palette);
   if (count != nullptr) *count = p != nullptr ? p->count : 0;
   return p != nullptr ? p->entries : nullptr;
-}
-
-// ==== Test seams ==============================================================================
-
-bool InjectedFailure(Call call) {
-  if (g_failCall != call) return false;
-  if (--g_failCountdown > 0) return false;
-  g_failCall = Call::kNone;
-  return true;
-}
-
-void FailCallForTesting(Call call, int nth) {
-  g_failCall = nth > 0 ? call : Call::kNone;
-  g_failCountdown = nth;
 }
 
 }  // namespace orvex::win

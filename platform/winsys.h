@@ -150,5 +150,7 @@ enum class Call {
 
 // Makes the nth call of that kind from now (1-based) fail; kNone turns the seam off.
 void FailCallForTesting(Call call, int nth);
+// True when this call is the one a test asked to fail (for the platform layer's calls).
+bool InjectedFailure(Call call);
 
 }  // namespace orvex::win

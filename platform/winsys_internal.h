@@ -43,8 +43,6 @@ struct WindowRecord {
 
 // The live window of a handle (HWND or HDC value), or null.
 WindowRecord* FindWindow(uintptr_t handle);
-// True when this call is the one a test asked to fail (FailCallForTesting).
-bool InjectedFailure(Call call);
 
 // Catches the X11 errors of the requests made while it lives, so that a bad window or a
 // refused mode change is reported instead of ending the process in Xlib's default handler.

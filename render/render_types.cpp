@@ -79,6 +79,9 @@ const orvex::TypeInfo kEntries[] = {
 
 // ---- Layouts hosts read and write (x86-64, natural alignment) -----------------------------
 
+// The offsets are those of 64-bit builds (8-byte pointers); a 32-bit build lays the same
+// fields out by the same alignment rules around 4-byte pointers.
+#if UINTPTR_MAX > 0xFFFFFFFFu
 static_assert(offsetof(ztColorBlockD, ambient) == 16);
 static_assert(offsetof(ztColorBlockD, specular) == 32);
 static_assert(offsetof(ztColorBlockD, emission) == 48);
@@ -122,6 +125,7 @@ static_assert(offsetof(ztMaterialD, passes) == 16);
 static_assert(offsetof(ztMaterialD, transparent) == 40);
 static_assert(offsetof(ztMaterialD, reserved) == 44);
 static_assert(sizeof(ztMaterialD) == 48);
+#endif  // 64-bit layouts
 
 }  // namespace
 

@@ -87,6 +87,9 @@ const orvex::TypeInfo kEntries[] = {
 };
 
 // Layouts hosts read and write (x86-64, natural alignment).
+// The offsets are those of 64-bit builds (8-byte pointers); a 32-bit build lays the same
+// fields out by the same alignment rules around 4-byte pointers.
+#if UINTPTR_MAX > 0xFFFFFFFFu
 static_assert(sizeof(ztBoundsD) == 40);
 static_assert(offsetof(ztNodeBodyD, transform) == 32);
 static_assert(offsetof(ztNodeBodyD, reserved) == 40);
@@ -121,6 +124,7 @@ static_assert(offsetof(ztWorldD, material) == 288);
 static_assert(offsetof(ztWorldD, name) == 312);
 static_assert(offsetof(ztWorldD, diagnosticFlags) == 344);
 static_assert(offsetof(ztWorldD, particlesDrawn) == 360);
+#endif  // 64-bit layouts
 
 }  // namespace
 

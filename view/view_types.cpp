@@ -97,6 +97,9 @@ const orvex::TypeInfo kEntries[] = {
 
 // ---- Layouts hosts read and write (x86-64, natural alignment) -----------------------------
 
+// The offsets are those of 64-bit builds (8-byte pointers); a 32-bit build lays the same
+// fields out by the same alignment rules around 4-byte pointers.
+#if UINTPTR_MAX > 0xFFFFFFFFu
 static_assert(sizeof(ztCameraPositionD) == 72);
 
 static_assert(offsetof(ztCameraD, navigationMode) == 8);
@@ -197,6 +200,7 @@ static_assert(offsetof(ztViewPortListD, first) == 32);
 static_assert(offsetof(ztViewPortListD, last) == 40);
 static_assert(offsetof(ztViewPortListD, current) == 48);
 static_assert(sizeof(ztViewPortListD) == 56);
+#endif  // 64-bit layouts
 
 }  // namespace
 

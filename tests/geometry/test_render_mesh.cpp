@@ -35,8 +35,8 @@ constexpr unsigned kFrontIndexed = ZT_PASS_FRONT | ZT_PASS_INDEXED;
 
 // Buffer uploads seen since the last reset, counted by a wrapper around the driver's entry.
 int g_uploads = 0;
-void (*g_bufferData)(unsigned, ptrdiff_t, const void*, unsigned) = nullptr;
-void CountingBufferData(unsigned target, ptrdiff_t size, const void* data, unsigned usage) {
+void (ZT_GLAPI* g_bufferData)(unsigned, ptrdiff_t, const void*, unsigned) = nullptr;
+void ZT_GLAPI CountingBufferData(unsigned target, ptrdiff_t size, const void* data, unsigned usage) {
   ++g_uploads;
   g_bufferData(target, size, data, usage);
 }

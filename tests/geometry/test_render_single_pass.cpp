@@ -28,13 +28,13 @@ constexpr int kDraws = 3;  // draws between one bind and its unbind
 // driver's entries.
 int g_indexedDraws = 0;
 int g_uploads = 0;
-void (*g_drawElements)(unsigned, int, unsigned, const void*) = nullptr;
-void (*g_bufferData)(unsigned, ptrdiff_t, const void*, unsigned) = nullptr;
-void CountingDrawElements(unsigned mode, int count, unsigned type, const void* indices) {
+void (ZT_GLAPI* g_drawElements)(unsigned, int, unsigned, const void*) = nullptr;
+void (ZT_GLAPI* g_bufferData)(unsigned, ptrdiff_t, const void*, unsigned) = nullptr;
+void ZT_GLAPI CountingDrawElements(unsigned mode, int count, unsigned type, const void* indices) {
   ++g_indexedDraws;
   g_drawElements(mode, count, type, indices);
 }
-void CountingBufferData(unsigned target, ptrdiff_t size, const void* data, unsigned usage) {
+void ZT_GLAPI CountingBufferData(unsigned target, ptrdiff_t size, const void* data, unsigned usage) {
   ++g_uploads;
   g_bufferData(target, size, data, usage);
 }

@@ -169,10 +169,14 @@ TEST_F(ProcsTest, OfferedEntryPointsAreTheDriversOwn) {
   c->vertexArrayProcs.glDepthMask(GL_FALSE);
   EXPECT_EQ(GetInt(GL_DEPTH_WRITEMASK), GL_FALSE);
   c->vertexArrayProcs.glDepthMask(GL_TRUE);
-  // The window system's extension text is the EGL display's.
+  // The window system's extension text is the EGL display's (WGL's on Windows).
   const char* text = c->swapProcs.wglGetExtensionsStringARB(static_cast<HDC>(c->deviceContext));
   ASSERT_NE(text, nullptr);
+#if defined(_WIN32)
+  EXPECT_NE(std::strstr(text, "WGL_"), nullptr);
+#else
   EXPECT_NE(std::strstr(text, "EGL_"), nullptr);
+#endif
   EXPECT_EQ(TakeGLError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

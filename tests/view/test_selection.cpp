@@ -114,6 +114,8 @@ class SelectionTest : public GLTest {
 
 // The record's layout as the header documents it.
 TEST(SelectionRecord, LayoutIsTheDocumentedOne) {
+  // The documented offsets are those of 64-bit builds (8-byte pointers).
+  if (sizeof(void*) != 8) GTEST_SKIP() << "the layout is documented for 64-bit builds";
   EXPECT_EQ(offsetof(ztSelectionD, pickHeight), 4u);
   EXPECT_EQ(offsetof(ztSelectionD, scene), 8u);
   EXPECT_EQ(offsetof(ztSelectionD, model), 16u);

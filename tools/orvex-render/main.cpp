@@ -347,7 +347,7 @@ int RenderToFile(const RenderOptions& options) {
   for (const std::string& file : output.files()) {
     std::error_code ec;
     const std::filesystem::path written = std::filesystem::absolute(file, ec);
-    std::printf("%s\n", ec ? file.c_str() : written.c_str());
+    std::printf("%s\n", ec ? file.c_str() : written.string().c_str());
   }
   if (options.stats) PrintStats(figures, textures);
   return 0;

@@ -19,6 +19,13 @@ namespace orvex_render {
 
 inline constexpr size_t kProbeBlockBytes = 64 * 1024;  // zeros written per call when probing
 inline constexpr mode_t kProbeFileMode = 0644;         // a file the probe has to create
+#if defined(_WIN32)
+inline constexpr int kProbeOpenFlags = O_BINARY;       // Windows: binary, no FIFOs to hang on
+inline constexpr int kFolderAccess = W_OK;             // Windows folders have no search bit
+#else
+inline constexpr int kProbeOpenFlags = O_CLOEXEC | O_NONBLOCK;
+inline constexpr int kFolderAccess = W_OK | X_OK;
+#endif
 
 // The folder a file goes into: its parent, or "." for a bare name.
 inline std::string FolderOf(const std::string& path) {
@@ -36,7 +43,9 @@ inline std::string WriteErrorText(int error, const std::string& path, const std:
     case EPERM: return "permission denied (no write access to " + path + " or its folder " + folder + ")";
     case EROFS: return "the file system holding " + folder + " is read-only";
     case ENOSPC: return "the disk is full (no space left on the device holding " + folder + ")";
+#ifdef EDQUOT
     case EDQUOT: return "the disk quota for " + folder + " is used up";
+#endif
     case EFBIG: return "the file would be larger than the file system allows";
     default: return std::strerror(error);
   }
@@ -48,7 +57,7 @@ inline std::string FirstNonFolder(const std::string& folder) {
   std::filesystem::path p(folder);
   while (!p.empty()) {
     struct stat info;
-    if (stat(p.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? std::string() : p.string();
+    if (stat(p.string().c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? std::string() : p.string();
     if (p == p.parent_path()) break;
     p = p.parent_path();
   }
@@ -69,7 +78,7 @@ inline std::string OutputProblem(const std::string& path) {
   const std::string notAFolder = FirstNonFolder(folder);
   if (!notAFolder.empty()) return notAFolder + " is not a folder";
   if (stat(folder.c_str(), &info) != 0) return WriteErrorText(errno, path, folder);
-  if (access(folder.c_str(), W_OK | X_OK) != 0) return WriteErrorText(errno, path, folder);
+  if (access(folder.c_str(), kFolderAccess) != 0) return WriteErrorText(errno, path, folder);
   return {};
 }
 
@@ -79,7 +88,7 @@ inline std::string WriteProbeProblem(const std::string& path, size_t bytes) {
   const std::string folder = FolderOf(path);
   struct stat before;
   const bool existed = stat(path.c_str(), &before) == 0;
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, kProbeFileMode);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | kProbeOpenFlags, kProbeFileMode);
   if (fd < 0) return WriteErrorText(errno, path, folder);
   struct stat opened;
   const bool regular = fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
@@ -94,7 +103,11 @@ inline std::string WriteProbeProblem(const std::string& path, size_t bytes) {
       done += static_cast<size_t>(put);
     }
   }
+#if defined(_WIN32)
+  if (error == 0 && _commit(fd) != 0 && regular) error = errno;
+#else
   if (error == 0 && fsync(fd) != 0 && regular) error = errno;
+#endif
   if (regular && existed && ftruncate(fd, before.st_size) != 0 && error == 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
   if (regular && !existed) unlink(path.c_str());

@@ -1,0 +1,52 @@
+# OrvexWindows.cmake - what the 32-bit Windows build changes: the system libraries, the
+# sources that stand in for the Linux-only ones, and the DLL's names.
+#
+# Linux-only sources and their Windows counterparts:
+#   platform/winsys.cpp, platform/display_modes.cpp (EGL, X11, XRandR)
+#       -> platform/win32/winsys_win32.cpp over platform/win32/w32_calls.cpp (WGL, GDI,
+#          USER32, KERNEL32)
+#   image/backend_draw.cpp (Cairo, fontconfig, FreeType)
+#       -> image/win32/backend_draw_none.cpp: every drawing call answers ZT_ERR_NOT_IMPLEMENTED
+#   libpng and libjpeg-turbo in image/backend_codecs.cpp -> stb_image / stb_image_write
+#       (ORVEX_IMAGE_STB_ONLY)
+set(ORVEX_SYSTEM_LIBS opengl32 gdi32 user32 kernel32)
+set(ORVEX_WINDOWS_LINUX_ONLY platform/winsys.cpp platform/display_modes.cpp image/backend_draw.cpp)
+set(ORVEX_WINDOWS_SOURCES platform/win32/winsys_win32.cpp platform/win32/w32_calls.cpp
+    image/win32/backend_draw_none.cpp)
+add_compile_definitions(ORVEX_IMAGE_STB_ONLY=1 WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+# mingw-w64's GL/gl.h pulls in <windows.h> unless these two are defined, and <windows.h>
+# names HWND, HDC, PIXELFORMATDESCRIPTOR and DEVMODE differently from the library's header:
+# only platform/win32/w32_calls.cpp sees <windows.h>.
+# 64-bit file offsets (off_t, fseeko) and the POSIX time functions (gmtime_r) of mingw-w64.
+add_compile_definitions(_FILE_OFFSET_BITS=64 _POSIX_THREAD_SAFE_FUNCTIONS=200112L _USE_MATH_DEFINES)
+add_compile_definitions("WINGDIAPI=__declspec(dllimport)" "APIENTRY=__stdcall")
+
+# Replaces the Linux-only sources of the list in variable `list_var` by the Windows ones.
+function(orvex_windows_sources list_var)
+  set(sources ${${list_var}})
+  foreach(source IN LISTS ORVEX_WINDOWS_LINUX_ONLY)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+  endforeach()
+  foreach(source IN LISTS ORVEX_WINDOWS_SOURCES)
+    list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+  endforeach()
+  set(${list_var} ${sources} PARENT_SCOPE)
+endfunction()
+
+# Orvex.dll (no "lib" prefix, as Windows hosts name it) with the import library libOrvex.dll.a
+# a mingw-w64 host links with, and a .def file of the exports beside them for other linkers.
+function(orvex_windows_library target)
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME Orvex)
+  target_link_options(${target} PRIVATE -Wl,--no-undefined
+    -Wl,--output-def,${CMAKE_BINARY_DIR}/Orvex.def)
+endfunction()
+
+# stb is header-only and the same for every target: Debian's copy is used through a folder
+# that holds nothing but a link to it, so that no other host header reaches the cross build.
+find_path(ORVEX_STB_INCLUDE stb/stb_image.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/stb-include)
+file(CREATE_LINK ${ORVEX_STB_INCLUDE}/stb ${CMAKE_BINARY_DIR}/stb-include/stb SYMBOLIC)
+include_directories(SYSTEM ${CMAKE_BINARY_DIR}/stb-include)
+
+# Programs and Orvex.dll go into one folder, where Windows (and Wine) finds the DLL.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)

@@ -1,0 +1,37 @@
+# windows_tests.cmake - the test programs of the 32-bit Windows build, run under Wine by
+# tools/windows/run-under-wine.sh (`./orvex windows test`). GoogleTest is built from Debian's
+# sources (googletest package) with the cross compiler. The tests that need Linux (X11
+# windows, EGL, POSIX files and processes, the command-line tools' Linux runs) are left out.
+set(ORVEX_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for the cross build")
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${ORVEX_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+add_library(orvex_test_support STATIC ${CMAKE_CURRENT_SOURCE_DIR}/support/gl_fixture.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/support/main_win32.cc)
+target_link_libraries(orvex_test_support PUBLIC OrvexStatic gtest)
+target_include_directories(orvex_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR})
+target_compile_definitions(orvex_test_support PUBLIC ORVEX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+# Sources that need what only Linux has.
+set(ORVEX_LINUX_ONLY_TESTS
+  image/test_backend_codecs.cpp image/test_backend_budget.cpp   # libpng, libjpeg-turbo, POSIX files
+  render/test_pass_bind.cpp platform/test_gl_state.cpp          # OpenGL 1.3 calls linked directly
+  overlay/test_font_system.cpp                                  # setenv
+  platform/test_x11.cpp                                         # X11 windows
+  io/test_hostile_budget.cpp io/test_load3ds.cpp io/test_load3ds_corpus.cpp io/test_load3ds_damaged.cpp
+  io/test_load3ds_keyframer.cpp io/test_load3ds_maps.cpp io/test_load3ds_materials.cpp
+  io/test_load3ds_samples.cpp io/test_scramble.cpp io/test_stream.cpp)   # POSIX temporary folders
+
+
+foreach(folder core math scene render geometry effects image io platform view overlay anim)
+  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  foreach(source IN LISTS ORVEX_LINUX_ONLY_TESTS)
+    list(REMOVE_ITEM test_sources ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+  endforeach()
+  if(test_sources)
+    add_executable(test_${folder} ${test_sources})
+    target_link_libraries(test_${folder} PRIVATE orvex_test_support)
+    target_compile_options(test_${folder} PRIVATE ${ORVEX_WARNINGS})
+  endif()
+endforeach()
