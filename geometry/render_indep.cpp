@@ -183,6 +183,8 @@ void TrianglesIndepRender(ztModelNodeD* model, unsigned flags) {
   for (int i = 0; g != nullptr && i < r->groups.count; ++i, g = g->next) {
     DrawGroup(c, r, g, g->material != nullptr ? g->material : defaultMaterial, blendedFramePass);
   }
+  // Corner colours are always put back to the pass's colour (DrawGroupFaces).
+  VouchForAppliedColours();
 }
 
 // Draws the positions of every face for picking (or the bounding box when asked).

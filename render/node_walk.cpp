@@ -25,6 +25,12 @@ bool ChoosesOwnPass(int kind) {
   return entry != nullptr && entry->passPerItem;
 }
 
+// True when view culling is asked for.
+bool ViewCulling(unsigned flags) { return (flags & ZT_RENDER_VIEW_CULL) != 0; }
+
+// True when view culling is asked for and the placed model lies outside the view.
+bool ViewCulled(const ztModelNodeD* n, unsigned flags) { return ViewCulling(flags) && orvex::OutsideView(n); }
+
 // Lights of frame 1, the placement, the fog and the lights of frame 2 of a node.
 void EnterNode(ztNodeBodyD& body, const ztFogD* fog) {
   orvex::SetUpLights(&body.lights, ZT_LIGHT_FRAME_EYE);
@@ -51,10 +57,15 @@ void RenderModel(ztZentraControlerD* c, ztModelNodeD* n, unsigned flags) {
                          (BlendedPass(flags) ? n->transparentCount == 0 : n->transparentCount != 0);
     if (!skipped) {
       EnterNode(n->body, nullptr);
-      if (n->overrideRender != nullptr) {
-        n->overrideRender(n, flags);
-      } else if (n->render != nullptr) {
-        n->render(n, flags);
+      if (!ViewCulled(n, flags)) {
+        // A render callback may send colours of its own (host callbacks always may).
+        orvex::ExpectColourVouch();
+        if (n->overrideRender != nullptr) {
+          n->overrideRender(n, flags);
+        } else if (n->render != nullptr) {
+          n->render(n, flags);
+        }
+        orvex::ForgetAppliedColoursUnlessVouched();
       }
       LeaveNode(n->body, nullptr);
     }
@@ -92,6 +103,7 @@ ZT_API void ztRenderSceneNode(ztSceneNodeD* s, unsigned flags) {
   ztZentraControlerD* c = orvex::CurrentController();
   if (s == nullptr || c == nullptr) return;
   if (BlendedPass(flags) && s->transparentCount < 1) return;
+  if (ViewCulling(flags)) orvex::ReadViewVolume();
   ztMaterialD* m0 = c->currentMaterial;
   if (Drawable(s->body)) {
     EnterNode(s->body, s->fog);
@@ -106,6 +118,7 @@ ZT_API void ztRenderSceneNode(ztSceneNodeD* s, unsigned flags) {
 ZT_API void ztRenderObjectNode(ztObjectNodeD* o, unsigned flags) {
   ztZentraControlerD* c = orvex::CurrentController();
   if (c == nullptr) return;
+  if (ViewCulling(flags)) orvex::ReadViewVolume();
   RenderObject(c, o, flags);
 }
 
@@ -113,5 +126,6 @@ ZT_API void ztRenderObjectNode(ztObjectNodeD* o, unsigned flags) {
 ZT_API void ztRenderModelNode(ztModelNodeD* n, unsigned flags) {
   ztZentraControlerD* c = orvex::CurrentController();
   if (n == nullptr || c == nullptr) return;
+  if (ViewCulling(flags)) orvex::ReadViewVolume();
   RenderModel(c, n, flags);
 }

@@ -17,6 +17,22 @@ void ReleasePasses(ztOsrListD* head);
 // block's slots (never negative).
 int UnitsToVisit(const ztMultiTextureD* block, const ztZentraControlerD* c);
 
+// ---- Colours applied in a frame ------------------------------------------------------------
+
+// While a frame runs, ztBindOsrDassec skips a colour block identical to the one it applied
+// last (same controller and shading mode). Whatever else may send colours must make it
+// forget them: see shading.cpp.
+// Starts (true) or ends (false) the remembering for one frame, with nothing remembered.
+void ArmColourMemory(bool on);
+// The colours GL holds may differ from the remembered ones from here on.
+void ForgetAppliedColours();
+// Around a model's render callback: before it, ExpectColourVouch; after it,
+// ForgetAppliedColoursUnlessVouched forgets the colours unless the callback ended with
+// VouchForAppliedColours (every colour it sent after its last apply was put back).
+void ExpectColourVouch();
+void VouchForAppliedColours();
+void ForgetAppliedColoursUnlessVouched();
+
 // ---- Fog ----------------------------------------------------------------------------------
 
 // Applies an enabled fog record and switches fog on; null or disabled fog does nothing.
@@ -40,6 +56,15 @@ int ModelViewLevelsLeft();
 // pass's first texture when its frontFlags have ZT_PASS_TEXTURED_BOX. Nothing without a
 // controller, a material or a pass.
 void RenderBoundingBox(const ztNodeBodyD* body);
+
+// ---- View culling -------------------------------------------------------------------------
+
+// Reads the projection matrix the view culling of a walk tests against (ZT_RENDER_VIEW_CULL).
+void ReadViewVolume();
+// True when the model's bounding sphere, under the current modelview matrix and the projection
+// read last, lies wholly outside the view volume; false for kinds that are never culled and
+// spheres without radius.
+bool OutsideView(const ztModelNodeD* model);
 
 // ---- Frame --------------------------------------------------------------------------------
 

@@ -643,4 +643,178 @@ TEST_F(FrameTest, NodeFunctionsDrawWithTheCurrentMatrix) {
   EXPECT_TRUE(calls_.empty());
 }
 
+// ---- Colours remembered within a frame ----------------------------------------------------
+
+constexpr Rgba kGreen = {0, 255, 0, 255};
+
+// A box of side 2 (independent triangles) at (x, 0, 0) under parent, in a material.
+ztModelNodeD* NewBox(ztObjectNodeD* parent, ztMaterialD* material, float x, float y = 0, float z = 0) {
+  ztModelNodeD* n = FrameTest::NewModel(parent, ZT_MODEL_NONE, nullptr, x, y);
+  n->body.transform->translation.z = z;
+  ztPrimitiveParamsD box;
+  ztInitPrimitiveParams(&box);
+  box.kind = ZT_PRIMITIVE_BOX;
+  box.size = {2, 2, 2};
+  EXPECT_EQ(ztAddPrimitive(&n->body, &box), ZT_OK);
+  n->body.material = material;
+  return n;
+}
+
+// Host drawings that send other colours, or change a bound pass, and draw nothing.
+ztMaterialD* g_changedMaterial = nullptr;
+void SendBlue(ztModelNodeD*, unsigned) { glColor4f(0, 0, 1, 1); }
+void ResetShading(ztModelNodeD*, unsigned) { ztSetZentraShading(ZT_SHADING_UNLIT); }
+void TurnPassGreen(ztModelNodeD*, unsigned) {
+  float* d = g_changedMaterial->passes.first->colors.diffuse;
+  d[0] = 0;
+  d[1] = 1;
+}
+void SendBlueAfter(ztEngineD*, ztViewPortD*) { glColor4f(0, 0, 1, 1); }
+
+// The window column of a box centre at x seen from (0, 0, 10) with a 90-degree view: its
+// front face (z = 1) lies 9 units away.
+int ColumnOf(float x) { return static_cast<int>((x / 9.0f + 1.0f) * 0.5f * 64.0f); }
+
+// Boxes of one material drawn after one another are not sent their colours again; whatever
+// sends other colours in between must not leave a box in the wrong colour.
+TEST_F(FrameTest, BoxesKeepTheirColoursWhateverIsDrawnBetweenThem) {
+  enum Item { kRedBox, kGreenBox, kBlueSender, kShadingReset, kPassChanger };
+  struct Case {
+    const char* name;
+    std::vector<Item> items;        // at x = -6, -2, 2, 6
+    std::vector<Rgba> expected;     // per item; a host item's column is not checked
+  };
+  const Case cases[] = {
+      {"two materials alternating", {kRedBox, kGreenBox, kRedBox, kGreenBox}, {kRed, kGreen, kRed, kGreen}},
+      {"a host model sends a colour between boxes of one material", {kRedBox, kBlueSender, kRedBox}, {kRed, {}, kRed}},
+      {"the shading mode is set again between boxes", {kRedBox, kShadingReset, kRedBox}, {kRed, {}, kRed}},
+      {"the bound pass's colour changes between boxes", {kRedBox, kPassChanger, kRedBox}, {kRed, {}, kGreen}},
+  };
+  ztSetZentraShading(ZT_SHADING_UNLIT);
+  NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ztObjectNodeD* o = NewObject();
+    ztLinkNodes(scene_, o);
+    ztMaterialD* red = NewMaterial(1, 0, 0);
+    ztMaterialD* green = NewMaterial(0, 1, 0);
+    g_changedMaterial = red;
+    for (size_t i = 0; i < k.items.size(); ++i) {
+      const float x = -6.0f + 4.0f * static_cast<float>(i);
+      switch (k.items[i]) {
+        case kRedBox: NewBox(o, red, x); break;
+        case kGreenBox: NewBox(o, green, x); break;
+        case kBlueSender: NewModel(o, ZT_MODEL_HOST, SendBlue, x); break;
+        case kShadingReset: NewModel(o, ZT_MODEL_HOST, ResetShading, x); break;
+        case kPassChanger: NewModel(o, ZT_MODEL_HOST, TurnPassGreen, x); break;
+      }
+    }
+    ztRender(engine_, 0);
+    for (size_t i = 0; i < k.items.size(); ++i) {
+      if (k.items[i] != kRedBox && k.items[i] != kGreenBox) continue;
+      EXPECT_EQ(Pixel(ColumnOf(-6.0f + 4.0f * static_cast<float>(i)), 32), k.expected[i]) << "item " << i;
+    }
+    o->body.visible = 0;  // the next case draws alone
+  }
+  EXPECT_EQ(TakeGLError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(FrameTest, ColoursSentByTheHostBetweenAndAroundFramesDoNotReachTheBoxes) {
+  ztSetZentraShading(ZT_SHADING_UNLIT);
+  ztMaterialD* red = NewMaterial(1, 0, 0);
+  NewBox(object_, red, 0);
+  // Two viewports side by side on the same scene; the first one's afterDraw sends blue.
+  ztViewPortD* left = NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_, 0, 32);
+  NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_, 32, 32);
+  left->afterDraw = SendBlueAfter;
+  ztRender(engine_, 0);
+  EXPECT_EQ(Pixel(16, 32), kRed);
+  EXPECT_EQ(Pixel(48, 32), kRed) << "the second viewport's box after the host's colour";
+  // The host changes the current colour between frames.
+  left->afterDraw = nullptr;
+  glColor4f(0, 0, 1, 1);
+  ztRender(engine_, 0);
+  EXPECT_EQ(Pixel(16, 32), kRed) << "the next frame's box after the host's colour";
+  EXPECT_EQ(Pixel(48, 32), kRed);
+  GLfloat current[4] = {};
+  glGetFloatv(GL_CURRENT_COLOR, current);
+  EXPECT_EQ(current[0], 1.0f) << "the frame leaves the last material's colour current";
+  EXPECT_EQ(current[2], 0.0f);
+}
+
+// ---- View culling ---------------------------------------------------------------------------
+
+TEST_F(FrameTest, ViewCullingLeavesAPictureWhollyInViewAsItIs) {
+  AddHeadLight();
+  ztMaterialD* red = NewMaterial(1, 0, 0);
+  ztMaterialD* green = NewMaterial(0, 1, 0);
+  for (int i = 0; i < 9; ++i) NewBox(object_, i % 2 == 0 ? red : green, -6.0f + 1.5f * i, 3.0f * (i % 3 - 1), -i);
+  NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
+  ztComputeBoundingWorld(world_, ZT_BOUNDING_ALL);
+  ztRender(engine_, 0);
+  const std::vector<uint8_t> all = ReadPixels(0, 0, width_, height_);
+  const int faces = world_->facesDrawn;
+  ztRender(engine_, ZT_RENDER_VIEW_CULL);
+  EXPECT_EQ(ReadPixels(0, 0, width_, height_), all);
+  EXPECT_EQ(world_->facesDrawn, faces);
+  EXPECT_EQ(faces, 9 * 12);
+}
+
+TEST_F(FrameTest, ViewCullingSkipsModelsOutsideTheView) {
+  ztSetZentraShading(ZT_SHADING_UNLIT);
+  ztMaterialD* red = NewMaterial(1, 0, 0);
+  struct Case {
+    const char* name;
+    float x, y, z, scale;
+    bool drawn;  // with culling
+  };
+  const Case cases[] = {
+      {"in view", 0, 0, 0, 1, true},
+      {"far to the left", -40, 0, 0, 1, false},
+      {"behind the camera", 0, 0, 30, 1, false},
+      {"above the view", 0, 30, 0, 1, false},
+      {"across the right edge", 9.5f, 0, 0, 1, true},
+      // Its centre lies outside; scaled three times it reaches into the view at the right.
+      {"scaled into the view", 14, 0, 0, 3, true},
+      {"scaled, still outside", -25, 0, 0, 3, false},
+  };
+  NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
+  std::vector<ztModelNodeD*> boxes;
+  for (const Case& k : cases) {
+    ztModelNodeD* n = NewBox(object_, red, k.x, k.y, k.z);
+    n->body.transform->scale = {k.scale, k.scale, k.scale};
+    boxes.push_back(n);
+  }
+  // A host model far outside is the host's to draw or not; a box whose sphere was never
+  // computed is drawn.
+  ztModelNodeD* host = NewModel(object_, ZT_MODEL_HOST, Record, -40, 0);
+  ztComputeBoundingWorld(world_, ZT_BOUNDING_ALL);
+  host->body.sphere = {{0, 0, 0}, 1, {0, 0, 0}};
+  ztModelNodeD* unknown = NewBox(object_, red, -40, 0, 0);
+  ztRender(engine_, 0);
+  const int allFaces = world_->facesDrawn;
+  EXPECT_EQ(allFaces, static_cast<int>(std::size(cases) + 1) * 12);
+  calls_.clear();
+  ztRender(engine_, ZT_RENDER_VIEW_CULL);
+  int expected = 12;  // the box without a sphere
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    if (cases[i].drawn) expected += 12;
+  }
+  EXPECT_EQ(world_->facesDrawn, expected);
+  EXPECT_FALSE(CallsOf(host).empty()) << "host models are never culled";
+  EXPECT_EQ(Pixel(32, 32), kRed);
+  EXPECT_EQ(Pixel(63, 32), kRed) << "the boxes across the right edge";
+  (void)unknown;
+  // Each case alone, so that a wrong skip names its case.
+  for (ztModelNodeD* n : boxes) n->body.visible = 0;
+  unknown->body.visible = 0;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    boxes[i]->body.visible = 1;
+    ztRender(engine_, ZT_RENDER_VIEW_CULL);
+    EXPECT_EQ(world_->facesDrawn, cases[i].drawn ? 12 : 0);
+    boxes[i]->body.visible = 0;
+  }
+}
+
 }  // namespace
