@@ -20,9 +20,12 @@ bool Drawable(const ztNodeBodyD& body) { return body.visible != 0 && body.drawFl
 bool BlendedPass(unsigned flags) { return (flags & ZT_RENDER_BLENDED_PASS) != 0; }
 
 // True for the model kinds that choose per face or per particle which pass draws them.
-bool ChoosesOwnPass(int kind) {
-  const orvex::ModelKindEntry* entry = orvex::FindModelKind(kind);
-  return entry != nullptr && entry->passPerItem;
+bool ChoosesOwnPass(const orvex::ModelKindEntry* entry) { return entry != nullptr && entry->passPerItem; }
+
+// True when the model is drawn by its kind's own renderer and that renderer takes over state
+// the model before it left set.
+bool TakesLeftState(const ztModelNodeD* n, const orvex::ModelKindEntry* entry) {
+  return n->overrideRender == nullptr && entry != nullptr && entry->leavesWalkState && n->render == entry->render;
 }
 
 // True when view culling is asked for.
@@ -53,13 +56,15 @@ void RenderModel(ztZentraControlerD* c, ztModelNodeD* n, unsigned flags) {
   ztMaterialD* m0 = c->currentMaterial;
   if (Drawable(n->body)) {
     if (n->body.material != nullptr) c->currentMaterial = n->body.material;
-    const bool skipped = !ChoosesOwnPass(n->modelKind) &&
+    const orvex::ModelKindEntry* entry = orvex::FindModelKind(n->modelKind);
+    const bool skipped = !ChoosesOwnPass(entry) &&
                          (BlendedPass(flags) ? n->transparentCount == 0 : n->transparentCount != 0);
     if (!skipped) {
       EnterNode(n->body, nullptr);
       if (!ViewCulled(n, flags)) {
         // A render callback may send colours of its own (host callbacks always may).
         orvex::ExpectColourVouch();
+        if (!TakesLeftState(n, entry)) orvex::RestoreLeftState();
         if (n->overrideRender != nullptr) {
           n->overrideRender(n, flags);
         } else if (n->render != nullptr) {
@@ -104,14 +109,17 @@ ZT_API void ztRenderSceneNode(ztSceneNodeD* s, unsigned flags) {
   if (s == nullptr || c == nullptr) return;
   if (BlendedPass(flags) && s->transparentCount < 1) return;
   if (ViewCulling(flags)) orvex::ReadViewVolume();
+  orvex::EnterWalk();
   ztMaterialD* m0 = c->currentMaterial;
   if (Drawable(s->body)) {
     EnterNode(s->body, s->fog);
     if (s->body.material != nullptr) c->currentMaterial = s->body.material;
     orvex::ForEachObject(s, [&](ztObjectNodeD* o) { RenderObject(c, o, flags); });
+    orvex::RestoreLeftState();
     LeaveNode(s->body, s->fog);
   }
   c->currentMaterial = m0;
+  orvex::LeaveWalk();
 }
 
 // Draws an object node and its subtree.
@@ -119,7 +127,9 @@ ZT_API void ztRenderObjectNode(ztObjectNodeD* o, unsigned flags) {
   ztZentraControlerD* c = orvex::CurrentController();
   if (c == nullptr) return;
   if (ViewCulling(flags)) orvex::ReadViewVolume();
+  orvex::EnterWalk();
   RenderObject(c, o, flags);
+  orvex::LeaveWalk();
 }
 
 // Draws one model node.
@@ -127,5 +137,7 @@ ZT_API void ztRenderModelNode(ztModelNodeD* n, unsigned flags) {
   ztZentraControlerD* c = orvex::CurrentController();
   if (n == nullptr || c == nullptr) return;
   if (ViewCulling(flags)) orvex::ReadViewVolume();
+  orvex::EnterWalk();
   RenderModel(c, n, flags);
+  orvex::LeaveWalk();
 }

@@ -33,6 +33,25 @@ void ExpectColourVouch();
 void VouchForAppliedColours();
 void ForgetAppliedColoursUnlessVouched();
 
+// ---- State left set between models of a walk --------------------------------------------------
+
+// The node functions bracket their walk with EnterWalk and LeaveWalk; LeaveWalk restores what
+// was left set. Only inside a walk may a renderer leave state set (walk_state.cpp).
+void EnterWalk();
+void LeaveWalk();
+// Restores the engine's defaults for whatever was left set (culling on, one-sided lighting,
+// blend function GL_ONE, GL_ZERO and GL_FUNC_ADD).
+void RestoreLeftState();
+// ztBindBlend, except that a block identical to the one left set finds it set.
+void BindBlendInWalk(ztBlendD* b);
+// ztUnBindBlend, except that inside a walk a block that keeps the depth mask is left set.
+void UnBindBlendInWalk(ztBlendD* b);
+// Before a side: the side flags still to set (two-sided state already left set is taken over;
+// state left set that the side does not want is restored first).
+unsigned TakeLeftSides(unsigned sideFlags);
+// After a side: the side flags still to undo (inside a walk, two-sided state is left set).
+unsigned LeaveSides(unsigned sideFlags);
+
 // ---- Fog ----------------------------------------------------------------------------------
 
 // Applies an enabled fog record and switches fog on; null or disabled fog does nothing.

@@ -817,4 +817,65 @@ TEST_F(FrameTest, ViewCullingSkipsModelsOutsideTheView) {
   }
 }
 
+// ---- State left set between boxes -----------------------------------------------------------
+
+// The side and blend state a host drawing finds.
+struct SideState {
+  bool cull;
+  int twoSided, source, destination;
+};
+std::vector<SideState> g_sideStates;
+SideState ReadSideState() {
+  GLint twoSided = 0, source = 0, destination = 0;
+  glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &twoSided);
+  glGetIntegerv(GL_BLEND_SRC, &source);
+  glGetIntegerv(GL_BLEND_DST, &destination);
+  return {glIsEnabled(GL_CULL_FACE) == GL_TRUE, twoSided, source, destination};
+}
+void RecordSideState(ztModelNodeD*, unsigned) { g_sideStates.push_back(ReadSideState()); }
+
+// Two-sided additive boxes drawn one after another leave their side and blend state set for
+// each other; a host drawing between them, and the GL state after the walk, see the defaults.
+TEST_F(FrameTest, StateLeftSetBetweenBoxesIsRestoredForOthersAndAfterTheWalk) {
+  ztSetZentraShading(ZT_SHADING_UNLIT);
+  ztMaterialD* additive = NewMaterial(0.25f, 0, 0, GL_ONE, GL_ONE);
+  additive->passes.first->frontFlags |= ZT_PASS_TWO_SIDED;
+  ztMaterialD* plain = NewMaterial(0, 0.5f, 0);
+  NewBox(object_, additive, -6);
+  NewBox(object_, additive, -6, 0, -3);
+  NewModel(object_, ZT_MODEL_HOST, RecordSideState, 0);
+  NewBox(object_, additive, 2);
+  NewBox(object_, plain, 6);
+  NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
+  g_sideStates.clear();
+  ztRender(engine_, 0);
+  const SideState defaults{true, 0, GL_ONE, GL_ZERO};
+  ASSERT_FALSE(g_sideStates.empty());
+  for (const SideState& seen : g_sideStates) {
+    EXPECT_EQ(seen.cull, defaults.cull);
+    EXPECT_EQ(seen.twoSided, defaults.twoSided);
+    EXPECT_EQ(seen.source, defaults.source);
+    EXPECT_EQ(seen.destination, defaults.destination);
+  }
+  // Culling is off for every additive box: its back and front sides add up (0.25 twice).
+  EXPECT_GE(Pixel(ColumnOf(-6), 32)[0], 128);
+  EXPECT_EQ(Pixel(ColumnOf(2), 32)[0], 128);
+  EXPECT_EQ(Pixel(ColumnOf(6), 32)[1], 128);
+  for (unsigned flags : {0u, ZT_RENDER_BLENDED_PASS}) {
+    ztRenderObjectNode(object_, flags);
+    const SideState after = ReadSideState();
+    EXPECT_EQ(after.cull, defaults.cull) << flags;
+    EXPECT_EQ(after.twoSided, defaults.twoSided) << flags;
+    EXPECT_EQ(after.source, defaults.source) << flags;
+    EXPECT_EQ(after.destination, defaults.destination) << flags;
+  }
+  ztRender(engine_, 0);
+  const SideState after = ReadSideState();
+  EXPECT_TRUE(after.cull);
+  EXPECT_EQ(after.twoSided, 0);
+  EXPECT_EQ(after.source, GL_ONE);
+  EXPECT_EQ(after.destination, GL_ZERO);
+  EXPECT_EQ(TakeGLError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 }  // namespace
