@@ -11,9 +11,12 @@
 // at most 1.10 to the minimal program), the allocations the library makes per frame (goal:
 // none) and how many pixels each program's picture differs from the engine's.
 //
-// Two views: "framed", the whole grid in view as orvex-render shows it, and "scene camera",
+// Three views: "framed", the whole grid in view as orvex-render shows it, "scene camera",
 // the camera where ztCreateDefaultScene3D puts it (inside the grid, the screen filled with
-// near faces).
+// near faces), and "inside", from the grid's centre along +x, most boxes outside the view.
+// BM_CullingFrames times, on the two views from inside, the engine's frame without and with
+// ZT_RENDER_VIEW_CULL and the minimal program's, with the faces the culled frame drew and the
+// pixels its picture differs from the unculled one.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEX_BUILD_BENCH=ON
 //   cmake --build build-bench --target bench_frame
@@ -49,8 +52,8 @@ constexpr int kWarmUpFrames = 3;
 constexpr int kPixelTolerance = 2;   // per channel, when comparing the two pictures
 constexpr double kRatioGoal = 1.10;
 
-enum View { kFramed = 0, kSceneCamera = 1 };
-const char* const kViewNames[] = {"framed", "scene camera"};
+enum View { kFramed = 0, kSceneCamera = 1, kInside = 2 };
+const char* const kViewNames[] = {"framed", "scene camera", "inside"};
 
 // Everything both programs draw with, made once.
 struct Setup : orvex::bench::OffscreenEngine {
@@ -64,6 +67,13 @@ void PlaceCamera(View view) {
   ztCameraD* camera = g_setup.scene.camera;
   if (view == kFramed) {
     orvex_render::FrameWorld(world, camera, static_cast<float>(kWidth) / kHeight);
+  } else if (view == kInside) {
+    // From the grid's centre along +x: most boxes lie behind or beside the view.
+    ztComputeBoundingWorld(world, ZT_BOUNDING_ALL);
+    camera->navigationMode = ZT_NAV_FIXED;
+    camera->eye = ztVector3D{0.0f, 2.0f, 3.0f};
+    camera->target = ztVector3D{100.0f, 2.0f, 3.0f};
+    camera->up = ztVector3D{0.0f, 1.0f, 0.0f};
   } else {
     ztComputeBoundingWorld(world, ZT_BOUNDING_ALL);
     ztPlaceCameraFromBCube(camera, &world->bounds);
@@ -73,6 +83,12 @@ void PlaceCamera(View view) {
 // One engine frame.
 void EngineFrame() {
   ztRender(g_setup.engine, 0);
+  glFinish();
+}
+
+// One engine frame with view culling.
+void CulledEngineFrame() {
+  ztRender(g_setup.engine, ZT_RENDER_VIEW_CULL);
   glFinish();
 }
 
@@ -467,8 +483,46 @@ void BM_AlternatingFrames(benchmark::State& state) {
   state.counters["ratio_minimal"] = minimal > 0.0 ? engine / minimal : 0.0;
 }
 
+// View culling: per iteration one engine frame without culling, one with it and one frame of
+// the minimal program (which draws every box), each timed; reports the medians, the faces the
+// culled frame drew against the whole frame's and the pixels the culled picture differs from
+// the unculled one.
+std::map<int, std::string> g_cullingLines;  // per view, the summary line of the culling runs
+void BM_CullingFrames(benchmark::State& state) {
+  const View view = static_cast<View>(state.range(0));
+  PrepareView(view);
+  ztWorldD* world = g_setup.scene.world;
+  EngineFrame();
+  const double allFaces = world->facesDrawn;
+  const std::vector<unsigned char> whole = ReadFrame();
+  CulledEngineFrame();
+  const double culledFaces = world->facesDrawn;
+  const long differing = DifferingPixels(whole, ReadFrame());
+  std::vector<double> engine, culled, minimal;
+  for (auto _ : state) {
+    engine.push_back(TimeFrame(EngineFrame));
+    culled.push_back(TimeFrame(CulledEngineFrame));
+    InitMinimalState();
+    minimal.push_back(TimeFrame(MinimalFrame));
+  }
+  state.counters["engine_ms"] = Median(engine);
+  state.counters["culled_ms"] = Median(culled);
+  state.counters["minimal_ms"] = Median(minimal);
+  state.counters["culled_faces_share"] = allFaces > 0.0 ? culledFaces / allFaces : 0.0;
+  state.counters["culled_pixels_differing"] = static_cast<double>(differing);
+  state.SetLabel(kViewNames[view]);
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "  %-13s engine %8.3f ms   culled %8.3f ms   minimal %8.3f ms   faces drawn %.0f of %.0f   "
+                "pixels differing %ld\n",
+                kViewNames[view], Median(engine), Median(culled), Median(minimal), culledFaces, allFaces, differing);
+  g_cullingLines[view] = line;  // the last run's, for the summary
+}
+
 // Prints, per view, the median frame of every program and the engine's ratios.
 void PrintSummary() {
+  if (!g_cullingLines.empty()) std::printf("\nview culling (ZT_RENDER_VIEW_CULL), median frames\n");
+  for (const auto& entry : g_cullingLines) std::printf("%s", entry.second.c_str());
   std::printf("\nmedian frame of the alternating runs, %d boxes at %dx%d (goal: engine / minimal <= %.2f)\n",
               (2 * g_grid + 1) * (2 * g_grid + 1) * (2 * g_grid + 1), kWidth, kHeight, kRatioGoal);
   for (int view : {kFramed, kSceneCamera}) {
@@ -519,6 +573,9 @@ int main(int argc, char** argv) {
         ->Arg(view)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+  }
+  for (int view : {kSceneCamera, kInside}) {
+    benchmark::RegisterBenchmark("BM_CullingFrames", BM_CullingFrames)->Arg(view)->Unit(benchmark::kMillisecond)->UseRealTime();
   }
   benchmark::RunSpecifiedBenchmarks();
   PrintSummary();
