@@ -44,26 +44,19 @@ void Render3D(ztZentraControlerD* c, ztWorldD* w, ztViewPortD* v, unsigned flags
 }
 
 // One viewport: its callbacks around, and when visible its clear, grounds and content.
-// The host's callbacks, the grounds and the 2D overlay may send colours of their own, so the
-// remembered colours are forgotten after each.
 void RenderViewPort(ztZentraControlerD* c, ztEngineD* engine, ztViewPortD* v, unsigned flags) {
   if (v->beforeDraw != nullptr) v->beforeDraw(engine, v);
-  orvex::ForgetAppliedColours();
   if (v->visible != 0) {
     ztClear(v->clearMask);
     orvex::DrawXGroundList(&v->background);
-    orvex::ForgetAppliedColours();
     if (v->kind == ZT_VIEWPORT_3D && engine->world != nullptr) {
       Render3D(c, engine->world, v, flags);
     } else if (v->kind == ZT_VIEWPORT_2D && v->content2D != nullptr && orvex::kOverlayDrawing.viewPort2D != nullptr) {
       orvex::kOverlayDrawing.viewPort2D(engine, v);
-      orvex::ForgetAppliedColours();
     }
     orvex::DrawXGroundList(&v->foreground);
-    orvex::ForgetAppliedColours();
   }
   if (v->afterDraw != nullptr) v->afterDraw(engine, v);
-  orvex::ForgetAppliedColours();
 }
 
 // Sets the four frame statistics of a world to 0.
@@ -82,10 +75,7 @@ namespace orvex {
 void RenderWorld(ztWorldD* w, ztViewPortD* v, unsigned flags) {
   ztZentraControlerD* c = CurrentController();
   if (w == nullptr || c == nullptr) return;
-  if (w->diagnosticFlags != 0 && kOverlayDrawing.worldDiagnostics != nullptr) {
-    kOverlayDrawing.worldDiagnostics(w, flags);
-    ForgetAppliedColours();
-  }
+  if (w->diagnosticFlags != 0 && kOverlayDrawing.worldDiagnostics != nullptr) kOverlayDrawing.worldDiagnostics(w, flags);
   if (v == nullptr) return;
   const GLfloat ambient[4] = {w->ambient.r, w->ambient.g, w->ambient.b, w->ambient.a};
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
@@ -95,7 +85,10 @@ void RenderWorld(ztWorldD* w, ztViewPortD* v, unsigned flags) {
     ztPlace(w->transform, 0);
     SetUpLights(&w->lights, ZT_LIGHT_FRAME_OWNER);
     c->currentMaterial = w->material;
+    // Only the scene walk skips colours it applied already (shading.cpp).
+    ArmColourMemory(true);
     ztRenderSceneNode(v->scene, flags);
+    ArmColourMemory(false);
     TearDownLights(&w->lights, ZT_LIGHT_FRAME_OWNER);
     TearDownLights(&w->lights, ZT_LIGHT_FRAME_EYE);
   glPopMatrix();
@@ -114,12 +107,10 @@ ZT_API void ztRender(ztEngineD* engine, unsigned flags) {
   ztClear(list->clearMask);
   ztVPFirstIsCurrent(list);
   orvex::UpdateMaterialFlags();
-  orvex::ArmColourMemory(true);
   // The count is read again before each viewport: a callback may add or remove viewports.
   for (int i = 0; i < list->count; ++i) {
     ztViewPortD* v = ztVPGetCurrent(list);
     if (v != nullptr) RenderViewPort(c, engine, v, flags);
     ztVPNextIsCurrent(list);
   }
-  orvex::ArmColourMemory(false);
 }

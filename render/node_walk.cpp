@@ -62,15 +62,21 @@ void RenderModel(ztZentraControlerD* c, ztModelNodeD* n, unsigned flags) {
     if (!skipped) {
       EnterNode(n->body, nullptr);
       if (!ViewCulled(n, flags)) {
-        // A render callback may send colours of its own (host callbacks always may).
+        // Other callbacks than the kind's own renderer that takes over left state (host
+        // callbacks always) get the defaults and may send colours of their own at any time.
+        const bool own = TakesLeftState(n, entry);
+        if (!own) {
+          orvex::RestoreLeftState();
+          orvex::SuspendColourMemory();
+        }
         orvex::ExpectColourVouch();
-        if (!TakesLeftState(n, entry)) orvex::RestoreLeftState();
         if (n->overrideRender != nullptr) {
           n->overrideRender(n, flags);
         } else if (n->render != nullptr) {
           n->render(n, flags);
         }
         orvex::ForgetAppliedColoursUnlessVouched();
+        if (!own) orvex::ResumeColourMemory();
       }
       LeaveNode(n->body, nullptr);
     }

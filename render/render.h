@@ -19,13 +19,17 @@ int UnitsToVisit(const ztMultiTextureD* block, const ztZentraControlerD* c);
 
 // ---- Colours applied in a frame ------------------------------------------------------------
 
-// While a frame runs, ztBindOsrDassec skips a colour block identical to the one it applied
+// While a frame's scene walk runs, ztBindOsrDassec skips a colour block identical to the one it applied
 // last (same controller and shading mode). Whatever else may send colours must make it
 // forget them: see shading.cpp.
 // Starts (true) or ends (false) the remembering for one frame, with nothing remembered.
 void ArmColourMemory(bool on);
 // The colours GL holds may differ from the remembered ones from here on.
 void ForgetAppliedColours();
+// Around a callback that may send colours between its own applies (host callbacks, renderers
+// other than the independent-triangle one): no skipping inside, nothing remembered after.
+void SuspendColourMemory();
+void ResumeColourMemory();
 // Around a model's render callback: before it, ExpectColourVouch; after it,
 // ForgetAppliedColoursUnlessVouched forgets the colours unless the callback ended with
 // VouchForAppliedColours (every colour it sent after its last apply was put back).

@@ -64,6 +64,7 @@ struct AppliedColours {
   bool armed = false;   // a frame is running
   bool valid = false;   // the fields below are what GL holds
   bool vouched = false; // the renderer just run left the applied colours as they were
+  int suspended = 0;    // callbacks in progress that may send colours between their applies
   const ztZentraControlerD* controller = nullptr;
   ztColorApplyD apply = nullptr;
   ztColorBlockD colours{};
@@ -72,13 +73,13 @@ AppliedColours g_applied;
 
 // True when the block is what was last applied through the same function on the controller.
 bool AlreadyApplied(const ztZentraControlerD* c, const ztColorBlockD* colours) {
-  return g_applied.armed && g_applied.valid && g_applied.controller == c && g_applied.apply == c->colorApply &&
+  return g_applied.armed && g_applied.suspended == 0 && g_applied.valid && g_applied.controller == c && g_applied.apply == c->colorApply &&
          std::memcmp(&g_applied.colours, colours, sizeof *colours) == 0;
 }
 
 // Remembers an applied block while a frame runs.
 void RememberApplied(const ztZentraControlerD* c, const ztColorBlockD* colours) {
-  if (!g_applied.armed) return;
+  if (!g_applied.armed || g_applied.suspended != 0) return;
   g_applied.valid = true;
   g_applied.controller = c;
   g_applied.apply = c->colorApply;
@@ -162,12 +163,24 @@ namespace orvex {
 // Starts (or ends) remembering applied colours for one frame, with nothing remembered.
 void ArmColourMemory(bool on) {
   g_applied.armed = on;
+  g_applied.suspended = 0;
   g_applied.valid = false;
   g_applied.vouched = false;
 }
 
 // The colours GL holds may no longer be the remembered ones.
 void ForgetAppliedColours() { g_applied.valid = false; }
+
+// Around a callback that may send colours of its own between two applies: nothing is skipped
+// or remembered while it runs, and nothing is remembered after it.
+void SuspendColourMemory() {
+  ++g_applied.suspended;
+  g_applied.valid = false;
+}
+void ResumeColourMemory() {
+  if (g_applied.suspended > 0) --g_applied.suspended;
+  g_applied.valid = false;
+}
 
 // Before a renderer runs: it has not vouched yet.
 void ExpectColourVouch() { g_applied.vouched = false; }

@@ -670,6 +670,15 @@ void TurnPassGreen(ztModelNodeD*, unsigned) {
   d[1] = 1;
 }
 void SendBlueAfter(ztEngineD*, ztViewPortD*) { glColor4f(0, 0, 1, 1); }
+// Binds the red material, sends blue, binds the red material again and draws its square.
+void RebindAndDraw(ztModelNodeD* model, unsigned flags) {
+  ztBindMaterial(g_changedMaterial, 0);
+  glColor4f(0, 0, 1, 1);
+  ztMaterialD* saved = orvex::CurrentController()->currentMaterial;
+  orvex::CurrentController()->currentMaterial = g_changedMaterial;
+  DrawSquare(model, flags);
+  orvex::CurrentController()->currentMaterial = saved;
+}
 
 // The window column of a box centre at x seen from (0, 0, 10) with a 90-degree view: its
 // front face (z = 1) lies 9 units away.
@@ -678,7 +687,7 @@ int ColumnOf(float x) { return static_cast<int>((x / 9.0f + 1.0f) * 0.5f * 64.0f
 // Boxes of one material drawn after one another are not sent their colours again; whatever
 // sends other colours in between must not leave a box in the wrong colour.
 TEST_F(FrameTest, BoxesKeepTheirColoursWhateverIsDrawnBetweenThem) {
-  enum Item { kRedBox, kGreenBox, kBlueSender, kShadingReset, kPassChanger };
+  enum Item { kRedBox, kGreenBox, kBlueSender, kShadingReset, kPassChanger, kHostRebinding };
   struct Case {
     const char* name;
     std::vector<Item> items;        // at x = -6, -2, 2, 6
@@ -689,6 +698,9 @@ TEST_F(FrameTest, BoxesKeepTheirColoursWhateverIsDrawnBetweenThem) {
       {"a host model sends a colour between boxes of one material", {kRedBox, kBlueSender, kRedBox}, {kRed, {}, kRed}},
       {"the shading mode is set again between boxes", {kRedBox, kShadingReset, kRedBox}, {kRed, {}, kRed}},
       {"the bound pass's colour changes between boxes", {kRedBox, kPassChanger, kRedBox}, {kRed, {}, kGreen}},
+      {"a host model binds the same material again after its own colour",
+       {kRedBox, kHostRebinding, kRedBox},
+       {kRed, kRed, kRed}},
   };
   ztSetZentraShading(ZT_SHADING_UNLIT);
   NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
@@ -707,11 +719,12 @@ TEST_F(FrameTest, BoxesKeepTheirColoursWhateverIsDrawnBetweenThem) {
         case kBlueSender: NewModel(o, ZT_MODEL_HOST, SendBlue, x); break;
         case kShadingReset: NewModel(o, ZT_MODEL_HOST, ResetShading, x); break;
         case kPassChanger: NewModel(o, ZT_MODEL_HOST, TurnPassGreen, x); break;
+        case kHostRebinding: NewModel(o, ZT_MODEL_HOST, RebindAndDraw, x); break;
       }
     }
     ztRender(engine_, 0);
     for (size_t i = 0; i < k.items.size(); ++i) {
-      if (k.items[i] != kRedBox && k.items[i] != kGreenBox) continue;
+      if (k.items[i] != kRedBox && k.items[i] != kGreenBox && k.items[i] != kHostRebinding) continue;
       EXPECT_EQ(Pixel(ColumnOf(-6.0f + 4.0f * static_cast<float>(i)), 32), k.expected[i]) << "item " << i;
     }
     o->body.visible = 0;  // the next case draws alone
