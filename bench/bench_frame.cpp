@@ -1,16 +1,22 @@
-// One frame of the default 3D scene at n = 5 (11 x 11 x 11 = 1331 boxes) at 800 x 600,
-// headless, drawn by the engine (ztRender) and, side by side in the same run, by a plain
-// OpenGL program written here that draws the same triangles with the same per-box state
-// changes in immediate mode: per pass the two lights, then per box the matrix push and
-// placement, and for the boxes of that pass the material colours, blend function, texture
-// unit, two-sided lighting of the blue boxes and the 12 triangles with their corner normals.
-// Both finish every frame with glFinish. Reported: milliseconds per frame, the engine's
-// ratio to the baseline (goal: at most 1.15), the allocations the library makes per frame
-// (goal: none) and how many pixels of the two pictures differ (they draw the same frame).
+// One frame of the default 3D scene at n = 5 (11 x 11 x 11 = 1331 boxes; --grid=N for
+// (2N + 1)^3) at 800 x 600, headless, drawn by the engine (ztRender) and, side by side in the
+// same run, by two plain OpenGL programs written here that draw the same triangles in
+// immediate mode: "replay" makes the engine's own per-box state changes (per pass the two
+// lights, then per box the matrix push and placement, and for the boxes of that pass the
+// material colours, blend function, texture unit, two-sided lighting of the blue boxes and
+// the 12 triangles with their corner normals), so it shows what the engine's calls cost in
+// GL; "minimal" is what a user would write for the same picture (one material per pass, each
+// box only translated and drawn), so it shows the engine's whole overhead. All finish every
+// frame with glFinish. Reported: milliseconds per frame, the engine's ratios to both (goal:
+// at most 1.10 to the minimal program), the allocations the library makes per frame (goal:
+// none) and how many pixels each program's picture differs from the engine's.
 //
-// Two views: "framed", the whole grid in view as orvex-render shows it, and "scene camera",
+// Three views: "framed", the whole grid in view as orvex-render shows it, "scene camera",
 // the camera where ztCreateDefaultScene3D puts it (inside the grid, the screen filled with
-// near faces).
+// near faces), and "inside", from the grid's centre along +x, most boxes outside the view.
+// BM_CullingFrames times, on the two views from inside, the engine's frame without and with
+// ZT_RENDER_VIEW_CULL and the minimal program's, with the faces the culled frame drew and the
+// pixels its picture differs from the unculled one.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEX_BUILD_BENCH=ON
 //   cmake --build build-bench --target bench_frame
@@ -29,6 +35,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,14 +46,14 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-constexpr int kGrid = 5;             // 11 boxes per axis
+int g_grid = 5;                      // --grid=N: 2N + 1 boxes per axis (11 by default)
 constexpr float kSpacing = 1.0f;     // box centres one box side apart
 constexpr int kWarmUpFrames = 3;
 constexpr int kPixelTolerance = 2;   // per channel, when comparing the two pictures
-constexpr double kRatioGoal = 1.15;
+constexpr double kRatioGoal = 1.10;
 
-enum View { kFramed = 0, kSceneCamera = 1 };
-const char* const kViewNames[] = {"framed", "scene camera"};
+enum View { kFramed = 0, kSceneCamera = 1, kInside = 2 };
+const char* const kViewNames[] = {"framed", "scene camera", "inside"};
 
 // Everything both programs draw with, made once.
 struct Setup : orvex::bench::OffscreenEngine {
@@ -60,6 +67,13 @@ void PlaceCamera(View view) {
   ztCameraD* camera = g_setup.scene.camera;
   if (view == kFramed) {
     orvex_render::FrameWorld(world, camera, static_cast<float>(kWidth) / kHeight);
+  } else if (view == kInside) {
+    // From the grid's centre along +x: most boxes lie behind or beside the view.
+    ztComputeBoundingWorld(world, ZT_BOUNDING_ALL);
+    camera->navigationMode = ZT_NAV_FIXED;
+    camera->eye = ztVector3D{0.0f, 2.0f, 3.0f};
+    camera->target = ztVector3D{100.0f, 2.0f, 3.0f};
+    camera->up = ztVector3D{0.0f, 1.0f, 0.0f};
   } else {
     ztComputeBoundingWorld(world, ZT_BOUNDING_ALL);
     ztPlaceCameraFromBCube(camera, &world->bounds);
@@ -69,6 +83,12 @@ void PlaceCamera(View view) {
 // One engine frame.
 void EngineFrame() {
   ztRender(g_setup.engine, 0);
+  glFinish();
+}
+
+// One engine frame with view culling.
+void CulledEngineFrame() {
+  ztRender(g_setup.engine, ZT_RENDER_VIEW_CULL);
   glFinish();
 }
 
@@ -123,8 +143,8 @@ void BuildPlainScene() {
       p.boxNormals.push_back(kBoxCorners[i][k] > 0.0f ? kA : -kA);
     }
   }
-  const float lo = -kGrid * 10.0f;
-  const float hi = kGrid * 10.0f;
+  const float lo = -g_grid * 10.0f;
+  const float hi = g_grid * 10.0f;
   const float step = kSpacing * 10.0f;
   for (float x = lo; x <= hi; x += step) {
     for (float y = lo; y <= hi; y += step) {
@@ -273,6 +293,86 @@ void PlainFrame() {
   glFinish();
 }
 
+// ---- The minimal immediate-mode program ---------------------------------------------------
+//
+// What a user would write for the same picture without an engine: the light colours and the
+// fixed state set once, then per frame the view, the two light positions, and per pass one
+// material for all of its boxes, each box only translated and drawn.
+
+// The minimal program's one-time state (set again after the engine's frames, which leave the
+// same values but are not relied on).
+void InitMinimalState() {
+  InitPlainState();
+  static const float kNoAmbient[4] = {0, 0, 0, 1};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, kNoAmbient);
+  for (int i = 0; i < 2; ++i) {
+    const GLenum slot = GL_LIGHT0 + static_cast<GLenum>(i);
+    const PlainLight& l = g_plain.lights[i];
+    glLightfv(slot, GL_AMBIENT, l.ambient);
+    glLightfv(slot, GL_DIFFUSE, l.diffuse);
+    glLightfv(slot, GL_SPECULAR, l.specular);
+  }
+}
+
+// The pass's material for all its boxes.
+void SendMinimalMaterial(const PlainMaterial& m) {
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, m.emission);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, &m.shininess);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, m.specular);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, m.diffuse);
+  glColor4fv(m.diffuse);
+}
+
+// One pass: the view and light positions, one material, then the pass's boxes.
+void DrawMinimalPass(bool blended) {
+  glPushMatrix();
+    glMultMatrixd(g_plain.lookAt);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHT1);
+    glLightfv(GL_LIGHT0, GL_POSITION, g_plain.lights[0].position);
+    glLightfv(GL_LIGHT1, GL_POSITION, g_plain.lights[1].position);
+    const PlainMaterial& m = g_plain.materials[blended ? 0 : 1];
+    SendMinimalMaterial(m);
+    if (blended) {
+      glBlendFunc(GL_ONE, GL_ONE);
+      glDisable(GL_CULL_FACE);
+      glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+    }
+    const size_t boxes = g_plain.translations.size() / 3;
+    for (size_t b = blended ? 0 : 1; b < boxes; b += 2) {
+      const float* t = &g_plain.translations[3 * b];
+      glPushMatrix();
+        glTranslatef(t[0], t[1], t[2]);
+        DrawPlainBox();
+      glPopMatrix();
+    }
+    if (blended) {
+      glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+      glEnable(GL_CULL_FACE);
+      glBlendFunc(GL_ONE, GL_ZERO);
+    }
+    glDisable(GL_LIGHT1);
+    glDisable(GL_LIGHT0);
+  glPopMatrix();
+}
+
+// One frame of the minimal program.
+void MinimalFrame() {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glViewport(0, 0, g_plain.viewportWidth, g_plain.viewportHeight);
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixd(g_plain.projection);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  DrawMinimalPass(false);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  DrawMinimalPass(true);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glFinish();
+}
+
 // ---- Measuring ----------------------------------------------------------------------------
 
 // The frame buffer as RGBA bytes.
@@ -283,13 +383,21 @@ long DifferingPixels(const std::vector<unsigned char>& a, const std::vector<unsi
   return orvex::bench::DifferingPixels(a, b, kPixelTolerance);
 }
 
-// Per view, the two pictures' difference, measured when the view is first set up.
-std::map<int, long> g_differingPixels;
-// Per view and program (true: the engine), the milliseconds of every frame of the
-// alternating runs, for the closing summary.
-std::map<std::pair<int, bool>, std::vector<double>> g_frameTimes;
+// The programs measured: the engine, the program that replays the engine's GL calls, and
+// the minimal immediate-mode program a user would write for the same picture.
+enum Program { kEngine = 0, kReplay = 1, kMinimal = 2 };
+const char* const kProgramNames[] = {"engine", "replay", "minimal"};
+void (*const kProgramFrames[])() = {EngineFrame, PlainFrame, MinimalFrame};
 
-// Sets the view up for both programs, warms both up and compares their pictures once.
+// Per view and program, the pixels its picture differs from the engine's, measured when the
+// view is first set up.
+std::map<std::pair<int, int>, long> g_differingPixels;
+// Per view and program, the milliseconds of every frame of the alternating runs, for the
+// closing summary.
+std::map<std::pair<int, int>, std::vector<double>> g_frameTimes;
+
+// Sets the view up for every program, warms each up and compares its picture with the
+// engine's once.
 void PrepareView(View view) {
   PlaceCamera(view);
   for (int i = 0; i < kWarmUpFrames; ++i) EngineFrame();
@@ -297,7 +405,10 @@ void PrepareView(View view) {
   TakePlainView();
   InitPlainState();
   for (int i = 0; i < kWarmUpFrames; ++i) PlainFrame();
-  g_differingPixels[view] = DifferingPixels(engine, ReadFrame());
+  g_differingPixels[{view, kReplay}] = DifferingPixels(engine, ReadFrame());
+  InitMinimalState();
+  for (int i = 0; i < kWarmUpFrames; ++i) MinimalFrame();
+  g_differingPixels[{view, kMinimal}] = DifferingPixels(engine, ReadFrame());
 }
 
 // The median of a list of times (0 for none).
@@ -322,72 +433,115 @@ void ReportCounters(benchmark::State& state, View view, long allocations, long l
   state.counters["live_blocks_change"] = static_cast<double>(orvex::LiveAllocationCount() - liveBefore);
   state.counters["boxes"] =
       static_cast<double>(g_setup.engine->database->lists[ztResourceListIndex(ZT_TYPE_MODEL_NODE)].count);
-  state.counters["pixels_differing"] = static_cast<double>(g_differingPixels[view]);
+  state.counters["replay_pixels_differing"] = static_cast<double>(g_differingPixels[{view, kReplay}]);
+  state.counters["minimal_pixels_differing"] = static_cast<double>(g_differingPixels[{view, kMinimal}]);
   state.SetLabel(kViewNames[view]);
 }
 
 // Frames of one program for one view.
-void RunFrames(benchmark::State& state, bool engine) {
+void RunFrames(benchmark::State& state, Program program) {
   const View view = static_cast<View>(state.range(0));
   PrepareView(view);
+  if (program == kMinimal) InitMinimalState();
   const long allocationsBefore = orvex::TotalAllocationCount();
   const long liveBefore = orvex::LiveAllocationCount();
-  for (auto _ : state) {
-    if (engine) {
-      EngineFrame();
-    } else {
-      PlainFrame();
-    }
-  }
+  for (auto _ : state) kProgramFrames[program]();
   ReportCounters(state, view, orvex::TotalAllocationCount() - allocationsBefore, liveBefore);
 }
 
 // The engine's frame.
-void BM_EngineFrame(benchmark::State& state) { RunFrames(state, true); }
-// The plain OpenGL program's frame.
-void BM_PlainGLFrame(benchmark::State& state) { RunFrames(state, false); }
+void BM_EngineFrame(benchmark::State& state) { RunFrames(state, kEngine); }
+// The frame of the program replaying the engine's calls.
+void BM_PlainGLFrame(benchmark::State& state) { RunFrames(state, kReplay); }
+// The minimal immediate-mode program's frame.
+void BM_MinimalGLFrame(benchmark::State& state) { RunFrames(state, kMinimal); }
 
-// One engine frame and one plain frame per iteration, each timed, so that a change in the
-// machine's load reaches both alike; reports both medians and their ratio. Allocations are
+// One frame of each program per iteration, each timed, so that a change in the machine's
+// load reaches all alike; reports the medians and the engine's ratios. Allocations are
 // counted over the engine's frames only.
 void BM_AlternatingFrames(benchmark::State& state) {
   const View view = static_cast<View>(state.range(0));
   PrepareView(view);
-  std::vector<double>& engineTimes = g_frameTimes[{view, true}];
-  std::vector<double>& plainTimes = g_frameTimes[{view, false}];
   long engineAllocations = 0;
   const long liveBefore = orvex::LiveAllocationCount();
   for (auto _ : state) {
     const long before = orvex::TotalAllocationCount();
-    engineTimes.push_back(TimeFrame(EngineFrame));
+    g_frameTimes[{view, kEngine}].push_back(TimeFrame(EngineFrame));
     engineAllocations += orvex::TotalAllocationCount() - before;
-    plainTimes.push_back(TimeFrame(PlainFrame));
+    g_frameTimes[{view, kReplay}].push_back(TimeFrame(PlainFrame));
+    InitMinimalState();
+    g_frameTimes[{view, kMinimal}].push_back(TimeFrame(MinimalFrame));
   }
   ReportCounters(state, view, engineAllocations, liveBefore);
-  const double engineMedian = Median(engineTimes);
-  const double plainMedian = Median(plainTimes);
-  state.counters["engine_ms"] = engineMedian;
-  state.counters["plain_gl_ms"] = plainMedian;
-  state.counters["ratio"] = plainMedian > 0.0 ? engineMedian / plainMedian : 0.0;
+  const double engine = Median(g_frameTimes[{view, kEngine}]);
+  const double replay = Median(g_frameTimes[{view, kReplay}]);
+  const double minimal = Median(g_frameTimes[{view, kMinimal}]);
+  state.counters["engine_ms"] = engine;
+  state.counters["replay_ms"] = replay;
+  state.counters["minimal_ms"] = minimal;
+  state.counters["ratio_replay"] = replay > 0.0 ? engine / replay : 0.0;
+  state.counters["ratio_minimal"] = minimal > 0.0 ? engine / minimal : 0.0;
 }
 
-// Prints, per view, the median frame of both programs and their ratio.
+// View culling: per iteration one engine frame without culling, one with it and one frame of
+// the minimal program (which draws every box), each timed; reports the medians, the faces the
+// culled frame drew against the whole frame's and the pixels the culled picture differs from
+// the unculled one.
+std::map<int, std::string> g_cullingLines;  // per view, the summary line of the culling runs
+void BM_CullingFrames(benchmark::State& state) {
+  const View view = static_cast<View>(state.range(0));
+  PrepareView(view);
+  ztWorldD* world = g_setup.scene.world;
+  EngineFrame();
+  const double allFaces = world->facesDrawn;
+  const std::vector<unsigned char> whole = ReadFrame();
+  CulledEngineFrame();
+  const double culledFaces = world->facesDrawn;
+  const long differing = DifferingPixels(whole, ReadFrame());
+  std::vector<double> engine, culled, minimal;
+  for (auto _ : state) {
+    engine.push_back(TimeFrame(EngineFrame));
+    culled.push_back(TimeFrame(CulledEngineFrame));
+    InitMinimalState();
+    minimal.push_back(TimeFrame(MinimalFrame));
+  }
+  state.counters["engine_ms"] = Median(engine);
+  state.counters["culled_ms"] = Median(culled);
+  state.counters["minimal_ms"] = Median(minimal);
+  state.counters["culled_faces_share"] = allFaces > 0.0 ? culledFaces / allFaces : 0.0;
+  state.counters["culled_pixels_differing"] = static_cast<double>(differing);
+  state.SetLabel(kViewNames[view]);
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "  %-13s engine %8.3f ms   culled %8.3f ms   minimal %8.3f ms   faces drawn %.0f of %.0f   "
+                "pixels differing %ld\n",
+                kViewNames[view], Median(engine), Median(culled), Median(minimal), culledFaces, allFaces, differing);
+  g_cullingLines[view] = line;  // the last run's, for the summary
+}
+
+// Prints, per view, the median frame of every program and the engine's ratios.
 void PrintSummary() {
-  std::printf("\nmedian frame of the alternating runs, %d boxes at %dx%d (goal: engine / plain GL <= %.2f)\n",
-              (2 * kGrid + 1) * (2 * kGrid + 1) * (2 * kGrid + 1), kWidth, kHeight, kRatioGoal);
+  if (!g_cullingLines.empty()) std::printf("\nview culling (ZT_RENDER_VIEW_CULL), median frames\n");
+  for (const auto& entry : g_cullingLines) std::printf("%s", entry.second.c_str());
+  std::printf("\nmedian frame of the alternating runs, %d boxes at %dx%d (goal: engine / minimal <= %.2f)\n",
+              (2 * g_grid + 1) * (2 * g_grid + 1) * (2 * g_grid + 1), kWidth, kHeight, kRatioGoal);
   for (int view : {kFramed, kSceneCamera}) {
-    const double engine = Median(g_frameTimes[{view, true}]);
-    const double plain = Median(g_frameTimes[{view, false}]);
-    if (engine == 0.0 || plain == 0.0) continue;
-    std::printf("  %-13s engine %8.3f ms   plain GL %8.3f ms   ratio %.3f   pixels differing %ld\n",
-                kViewNames[view], engine, plain, engine / plain, g_differingPixels[view]);
+    const double engine = Median(g_frameTimes[{view, kEngine}]);
+    if (engine == 0.0) continue;
+    std::printf("  %-13s engine %8.3f ms\n", kViewNames[view], engine);
+    for (int program : {kReplay, kMinimal}) {
+      const double ms = Median(g_frameTimes[{view, program}]);
+      if (ms == 0.0) continue;
+      std::printf("  %-13s %-7s %8.3f ms   engine / %s %.3f   pixels differing %ld\n", "", kProgramNames[program], ms,
+                  kProgramNames[program], engine / ms, g_differingPixels[{view, program}]);
+    }
   }
 }
 
 // Opens the offscreen context, the engine instance and the default scene.
 bool OpenSetup() {
   if (!g_setup.OpenContext(kWidth, kHeight) || !g_setup.NewEngine(kWidth, kHeight)) return false;
-  if (ztCreateDefaultScene3D(g_setup.engine, kGrid, kSpacing, 0, &g_setup.scene) != ZT_OK) return false;
+  if (ztCreateDefaultScene3D(g_setup.engine, g_grid, kSpacing, 0, &g_setup.scene) != ZT_OK) return false;
   BuildPlainScene();
   return true;
 }
@@ -399,6 +553,13 @@ void CloseSetup() { g_setup.Close(); }
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--grid=", 7) == 0) g_grid = std::atoi(argv[i] + 7);
+  }
+  if (g_grid < 1 || g_grid > 20) {
+    std::fprintf(stderr, "bench_frame: --grid takes 1 to 20\n");
+    return 1;
+  }
   if (!OpenSetup()) {
     std::fprintf(stderr, "bench_frame: cannot open an offscreen context with the default scene\n");
     CloseSetup();
@@ -407,10 +568,14 @@ int main(int argc, char** argv) {
   for (int view : {kFramed, kSceneCamera}) {
     benchmark::RegisterBenchmark("BM_EngineFrame", BM_EngineFrame)->Arg(view)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("BM_PlainGLFrame", BM_PlainGLFrame)->Arg(view)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("BM_MinimalGLFrame", BM_MinimalGLFrame)->Arg(view)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("BM_AlternatingFrames", BM_AlternatingFrames)
         ->Arg(view)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+  }
+  for (int view : {kSceneCamera, kInside}) {
+    benchmark::RegisterBenchmark("BM_CullingFrames", BM_CullingFrames)->Arg(view)->Unit(benchmark::kMillisecond)->UseRealTime();
   }
   benchmark::RunSpecifiedBenchmarks();
   PrintSummary();

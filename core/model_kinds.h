@@ -21,6 +21,10 @@ struct ModelKindEntry {
   int contentType = 0;        // record type that linking attaches as this kind, 0 for none
   bool ownsContent = false;   // the model node deletes its content by contentType
   bool passPerItem = false;   // the content chooses per face or per item which frame pass draws it
+  // The render callback may find side and blend state left set by the model drawn before it
+  // in a walk, and may leave its own set (render/walk_state.cpp); other callbacks get the
+  // engine's defaults.
+  bool leavesWalkState = false;
   // Render callback that attaching installs (null: the kind is never attached).
   ztModelCallbackD render = nullptr;
   // Selection drawing for picking (null: none yet).

@@ -121,22 +121,28 @@ void CountSide(const PassDraw& d, int faces) {
 }
 
 // Draws one side of a pass within its side state (wire, points, two-sided, back side).
+// Two-sided state the model drawn before left set is taken over, and this side's is left set
+// for the next one (render/walk_state.cpp).
 void DrawSide(const PassDraw& d, unsigned sideFlags, bool back) {
-  const GLenum primitive = orvex::BeginPassSide(d.pass, sideFlags, back);
+  const GLenum primitive = orvex::BeginPassSide(d.pass, orvex::TakeLeftSides(sideFlags), back);
   CountSide(d, DrawGroupFaces(d, primitive, (sideFlags & ZT_PASS_FLAT) != 0));
-  orvex::EndPassSide(sideFlags, back);
+  orvex::EndPassSide(orvex::LeaveSides(sideFlags), back);
 }
 
 // Binds a pass and draws its back side, then its front side, for one group.
+// The blend block is bound and unbound through the walk's left state, like the sides.
 void DrawPass(const ztZentraControlerD* c, const ztTrianglesIndepD* r, const ztGroupFaceD* g, ztOsrD* pass) {
-  ztBindOsr(pass);
+  ztBindOsrDassec(pass);
+  orvex::BindBlendInWalk(&pass->blend);
+  ztBindMultiTexture(&pass->textures);
   // Every shading mode that tracks vertex colours ends its colour apply with the pass's
   // diffuse colour as the current colour: that is the colour unset corners draw with.
   const PassDraw d{r, g, pass, c, orvex::UnitsToVisit(&pass->textures, c), c->vertexColor != 0,
                    GroupHasTexCoords(r, g), pass->colors.diffuse};
   if ((pass->backFlags & ZT_PASS_BACK) != 0) DrawSide(d, pass->backFlags, true);
   if ((pass->frontFlags & ZT_PASS_FRONT) != 0) DrawSide(d, pass->frontFlags, false);
-  ztUnBindOsr(pass);
+  ztUnBindMultiTexture(&pass->textures);
+  orvex::UnBindBlendInWalk(&pass->blend);
 }
 
 // Draws one group with every pass of its material that belongs to the frame's pass.
@@ -174,6 +180,7 @@ void TrianglesIndepRender(ztModelNodeD* model, unsigned flags) {
   const ztZentraControlerD* c = CurrentController();
   if (r == nullptr || c == nullptr) return;
   if ((flags & kRenderAsBox) != 0) {
+    RestoreLeftState();
     RenderBoundingBox(&model->body);
     return;
   }
@@ -183,6 +190,8 @@ void TrianglesIndepRender(ztModelNodeD* model, unsigned flags) {
   for (int i = 0; g != nullptr && i < r->groups.count; ++i, g = g->next) {
     DrawGroup(c, r, g, g->material != nullptr ? g->material : defaultMaterial, blendedFramePass);
   }
+  // Corner colours are always put back to the pass's colour (DrawGroupFaces).
+  VouchForAppliedColours();
 }
 
 // Draws the positions of every face for picking (or the bounding box when asked).

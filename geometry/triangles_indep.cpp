@@ -200,6 +200,7 @@ extern const ModelKindEntry kTrianglesIndepKind = {.kind = ZT_MODEL_TRIANGLES_IN
                                                    .contentType = ZT_TYPE_TRIANGLES_INDEP,
                                                    .ownsContent = true,
                                                    .passPerItem = true,
+                                                   .leavesWalkState = true,
                                                    .render = TrianglesIndepRender,
                                                    .selection = TrianglesIndepSelection,
                                                    .bounds = BoundsOf<ztTrianglesIndepD, TrianglesIndepBounds>,

@@ -854,6 +854,12 @@ ZT_API void ztUnBindMaterial(ztMaterialD* m, int index);
 #define ZT_RENDER_AS_TEXTURED_BOX 0x10000u      /* render flag: draw models as boxes (textured box pass) */
 #define ZT_RENDER_BLENDED_PASS 0x10000000u      /* render flag set by ztRender: the blended pass */
 #define ZT_RENDER_OPAQUE_PASS 0x20000000u       /* render flag set by ztRender: the opaque pass */
+/* Render flag (off by default): models whose bounding sphere lies wholly outside the camera's
+ * view volume are not drawn (nor counted in the frame statistics). It trusts the spheres:
+ * recompute them (ztComputeBoundingWorld) after moving geometry. Applies to the geometry
+ * kinds (independent triangles, meshes, strips, patches); particle systems, host models and
+ * models whose sphere has no radius are always drawn. */
+#define ZT_RENDER_VIEW_CULL 0x00100000u
 
 /* Diagnostic flags of a world (ztWorldD::diagnosticFlags): figures drawn over its scene in
  * the opaque pass, through the viewport's camera. Other bits draw nothing. */

@@ -85,7 +85,10 @@ void RenderWorld(ztWorldD* w, ztViewPortD* v, unsigned flags) {
     ztPlace(w->transform, 0);
     SetUpLights(&w->lights, ZT_LIGHT_FRAME_OWNER);
     c->currentMaterial = w->material;
+    // Only the scene walk skips colours it applied already (shading.cpp).
+    ArmColourMemory(true);
     ztRenderSceneNode(v->scene, flags);
+    ArmColourMemory(false);
     TearDownLights(&w->lights, ZT_LIGHT_FRAME_OWNER);
     TearDownLights(&w->lights, ZT_LIGHT_FRAME_EYE);
   glPopMatrix();

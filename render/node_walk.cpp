@@ -20,10 +20,19 @@ bool Drawable(const ztNodeBodyD& body) { return body.visible != 0 && body.drawFl
 bool BlendedPass(unsigned flags) { return (flags & ZT_RENDER_BLENDED_PASS) != 0; }
 
 // True for the model kinds that choose per face or per particle which pass draws them.
-bool ChoosesOwnPass(int kind) {
-  const orvex::ModelKindEntry* entry = orvex::FindModelKind(kind);
-  return entry != nullptr && entry->passPerItem;
+bool ChoosesOwnPass(const orvex::ModelKindEntry* entry) { return entry != nullptr && entry->passPerItem; }
+
+// True when the model is drawn by its kind's own renderer and that renderer takes over state
+// the model before it left set.
+bool TakesLeftState(const ztModelNodeD* n, const orvex::ModelKindEntry* entry) {
+  return n->overrideRender == nullptr && entry != nullptr && entry->leavesWalkState && n->render == entry->render;
 }
+
+// True when view culling is asked for.
+bool ViewCulling(unsigned flags) { return (flags & ZT_RENDER_VIEW_CULL) != 0; }
+
+// True when view culling is asked for and the placed model lies outside the view.
+bool ViewCulled(const ztModelNodeD* n, unsigned flags) { return ViewCulling(flags) && orvex::OutsideView(n); }
 
 // Lights of frame 1, the placement, the fog and the lights of frame 2 of a node.
 void EnterNode(ztNodeBodyD& body, const ztFogD* fog) {
@@ -47,14 +56,27 @@ void RenderModel(ztZentraControlerD* c, ztModelNodeD* n, unsigned flags) {
   ztMaterialD* m0 = c->currentMaterial;
   if (Drawable(n->body)) {
     if (n->body.material != nullptr) c->currentMaterial = n->body.material;
-    const bool skipped = !ChoosesOwnPass(n->modelKind) &&
+    const orvex::ModelKindEntry* entry = orvex::FindModelKind(n->modelKind);
+    const bool skipped = !ChoosesOwnPass(entry) &&
                          (BlendedPass(flags) ? n->transparentCount == 0 : n->transparentCount != 0);
     if (!skipped) {
       EnterNode(n->body, nullptr);
-      if (n->overrideRender != nullptr) {
-        n->overrideRender(n, flags);
-      } else if (n->render != nullptr) {
-        n->render(n, flags);
+      if (!ViewCulled(n, flags)) {
+        // Other callbacks than the kind's own renderer that takes over left state (host
+        // callbacks always) get the defaults and may send colours of their own at any time.
+        const bool own = TakesLeftState(n, entry);
+        if (!own) {
+          orvex::RestoreLeftState();
+          orvex::SuspendColourMemory();
+        }
+        orvex::ExpectColourVouch();
+        if (n->overrideRender != nullptr) {
+          n->overrideRender(n, flags);
+        } else if (n->render != nullptr) {
+          n->render(n, flags);
+        }
+        orvex::ForgetAppliedColoursUnlessVouched();
+        if (!own) orvex::ResumeColourMemory();
       }
       LeaveNode(n->body, nullptr);
     }
@@ -92,26 +114,36 @@ ZT_API void ztRenderSceneNode(ztSceneNodeD* s, unsigned flags) {
   ztZentraControlerD* c = orvex::CurrentController();
   if (s == nullptr || c == nullptr) return;
   if (BlendedPass(flags) && s->transparentCount < 1) return;
+  if (ViewCulling(flags)) orvex::ReadViewVolume();
+  orvex::EnterWalk();
   ztMaterialD* m0 = c->currentMaterial;
   if (Drawable(s->body)) {
     EnterNode(s->body, s->fog);
     if (s->body.material != nullptr) c->currentMaterial = s->body.material;
     orvex::ForEachObject(s, [&](ztObjectNodeD* o) { RenderObject(c, o, flags); });
+    orvex::RestoreLeftState();
     LeaveNode(s->body, s->fog);
   }
   c->currentMaterial = m0;
+  orvex::LeaveWalk();
 }
 
 // Draws an object node and its subtree.
 ZT_API void ztRenderObjectNode(ztObjectNodeD* o, unsigned flags) {
   ztZentraControlerD* c = orvex::CurrentController();
   if (c == nullptr) return;
+  if (ViewCulling(flags)) orvex::ReadViewVolume();
+  orvex::EnterWalk();
   RenderObject(c, o, flags);
+  orvex::LeaveWalk();
 }
 
 // Draws one model node.
 ZT_API void ztRenderModelNode(ztModelNodeD* n, unsigned flags) {
   ztZentraControlerD* c = orvex::CurrentController();
   if (n == nullptr || c == nullptr) return;
+  if (ViewCulling(flags)) orvex::ReadViewVolume();
+  orvex::EnterWalk();
   RenderModel(c, n, flags);
+  orvex::LeaveWalk();
 }

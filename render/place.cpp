@@ -35,11 +35,21 @@ void PushIf(int push) {
   if (push != 0) glPushMatrix();
 }
 
+// One rotation about an axis; a zero angle changes no matrix and is not sent.
+void RotateAbout(float degrees, float x, float y, float z) {
+  if (degrees != 0.0f) glRotatef(degrees, x, y, z);
+}
+
 // The three rotations of a transform, about z, then y, then x (degrees).
 void Rotate(const ztTransformD* t) {
-  glRotatef(t->rotation.z, 0.0f, 0.0f, 1.0f);
-  glRotatef(t->rotation.y, 0.0f, 1.0f, 0.0f);
-  glRotatef(t->rotation.x, 1.0f, 0.0f, 0.0f);
+  RotateAbout(t->rotation.z, 0.0f, 0.0f, 1.0f);
+  RotateAbout(t->rotation.y, 0.0f, 1.0f, 0.0f);
+  RotateAbout(t->rotation.x, 1.0f, 0.0f, 0.0f);
+}
+
+// The scale of a transform; a unit scale leaves the matrix as it is and is not sent.
+void Scale(const ztTransformD* t) {
+  if (t->scale.x != 1.0f || t->scale.y != 1.0f || t->scale.z != 1.0f) glScalef(t->scale.x, t->scale.y, t->scale.z);
 }
 
 }  // namespace
@@ -65,7 +75,7 @@ ZT_API void ztPlace(ztTransformD* t, int push) {
   PushIf(push);
   glTranslatef(t->translation.x, t->translation.y, t->translation.z);
   Rotate(t);
-  glScalef(t->scale.x, t->scale.y, t->scale.z);
+  Scale(t);
 }
 
 // The translation of a transform only.

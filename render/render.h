@@ -17,6 +17,45 @@ void ReleasePasses(ztOsrListD* head);
 // block's slots (never negative).
 int UnitsToVisit(const ztMultiTextureD* block, const ztZentraControlerD* c);
 
+// ---- Colours applied in a frame ------------------------------------------------------------
+
+// While a frame's scene walk runs, ztBindOsrDassec skips a colour block identical to the one it applied
+// last (same controller and shading mode). Whatever else may send colours must make it
+// forget them: see shading.cpp.
+// Starts (true) or ends (false) the remembering for one frame, with nothing remembered.
+void ArmColourMemory(bool on);
+// The colours GL holds may differ from the remembered ones from here on.
+void ForgetAppliedColours();
+// Around a callback that may send colours between its own applies (host callbacks, renderers
+// other than the independent-triangle one): no skipping inside, nothing remembered after.
+void SuspendColourMemory();
+void ResumeColourMemory();
+// Around a model's render callback: before it, ExpectColourVouch; after it,
+// ForgetAppliedColoursUnlessVouched forgets the colours unless the callback ended with
+// VouchForAppliedColours (every colour it sent after its last apply was put back).
+void ExpectColourVouch();
+void VouchForAppliedColours();
+void ForgetAppliedColoursUnlessVouched();
+
+// ---- State left set between models of a walk --------------------------------------------------
+
+// The node functions bracket their walk with EnterWalk and LeaveWalk; LeaveWalk restores what
+// was left set. Only inside a walk may a renderer leave state set (walk_state.cpp).
+void EnterWalk();
+void LeaveWalk();
+// Restores the engine's defaults for whatever was left set (culling on, one-sided lighting,
+// blend function GL_ONE, GL_ZERO and GL_FUNC_ADD).
+void RestoreLeftState();
+// ztBindBlend, except that a block identical to the one left set finds it set.
+void BindBlendInWalk(ztBlendD* b);
+// ztUnBindBlend, except that inside a walk a block that keeps the depth mask is left set.
+void UnBindBlendInWalk(ztBlendD* b);
+// Before a side: the side flags still to set (two-sided state already left set is taken over;
+// state left set that the side does not want is restored first).
+unsigned TakeLeftSides(unsigned sideFlags);
+// After a side: the side flags still to undo (inside a walk, two-sided state is left set).
+unsigned LeaveSides(unsigned sideFlags);
+
 // ---- Fog ----------------------------------------------------------------------------------
 
 // Applies an enabled fog record and switches fog on; null or disabled fog does nothing.
@@ -40,6 +79,15 @@ int ModelViewLevelsLeft();
 // pass's first texture when its frontFlags have ZT_PASS_TEXTURED_BOX. Nothing without a
 // controller, a material or a pass.
 void RenderBoundingBox(const ztNodeBodyD* body);
+
+// ---- View culling -------------------------------------------------------------------------
+
+// Reads the projection matrix the view culling of a walk tests against (ZT_RENDER_VIEW_CULL).
+void ReadViewVolume();
+// True when the model's bounding sphere, under the current modelview matrix and the projection
+// read last, lies wholly outside the view volume; false for kinds that are never culled and
+// spheres without radius.
+bool OutsideView(const ztModelNodeD* model);
 
 // ---- Frame --------------------------------------------------------------------------------
 

@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 
+#include <cstring>
+
 namespace {
 
 // ---- Fixed colours of the mode set-up -------------------------------------------------------
@@ -47,6 +49,41 @@ void ApplyAmbientDiffuseTracking(const ztColorBlockD* c) {
   glMaterialfv(kFaces, GL_SPECULAR, c->specular);
   glMaterialfv(kFaces, GL_AMBIENT_AND_DIFFUSE, c->diffuse);
   glColor4fv(c->diffuse);
+}
+
+// ---- The colours last applied in a frame ----------------------------------------------------
+
+// Within a frame the engine's renderers apply a pass's colours before every model they draw,
+// mostly the same colours again (every box of a grid in one material). The colours last
+// applied are remembered while a frame runs, so that the same block through the same apply
+// function on the same controller is not sent again. Anything in the frame that may send
+// other colours (host callbacks, grounds, overlays, renderers that do not vouch for the
+// colours) forgets them; outside a frame nothing is remembered, since the host may change
+// GL state between any two calls.
+struct AppliedColours {
+  bool armed = false;   // a frame is running
+  bool valid = false;   // the fields below are what GL holds
+  bool vouched = false; // the renderer just run left the applied colours as they were
+  int suspended = 0;    // callbacks in progress that may send colours between their applies
+  const ztZentraControlerD* controller = nullptr;
+  ztColorApplyD apply = nullptr;
+  ztColorBlockD colours{};
+};
+AppliedColours g_applied;
+
+// True when the block is what was last applied through the same function on the controller.
+bool AlreadyApplied(const ztZentraControlerD* c, const ztColorBlockD* colours) {
+  return g_applied.armed && g_applied.suspended == 0 && g_applied.valid && g_applied.controller == c && g_applied.apply == c->colorApply &&
+         std::memcmp(&g_applied.colours, colours, sizeof *colours) == 0;
+}
+
+// Remembers an applied block while a frame runs.
+void RememberApplied(const ztZentraControlerD* c, const ztColorBlockD* colours) {
+  if (!g_applied.armed || g_applied.suspended != 0) return;
+  g_applied.valid = true;
+  g_applied.controller = c;
+  g_applied.apply = c->colorApply;
+  std::memcpy(&g_applied.colours, colours, sizeof *colours);
 }
 
 // ---- Mode set-up ------------------------------------------------------------------------------
@@ -121,12 +158,52 @@ void SetShadingWords(ztZentraControlerD* c, ztColorApplyD apply, int mode, int v
 
 }  // namespace
 
+namespace orvex {
+
+// Starts (or ends) remembering applied colours for one frame, with nothing remembered.
+void ArmColourMemory(bool on) {
+  g_applied.armed = on;
+  g_applied.suspended = 0;
+  g_applied.valid = false;
+  g_applied.vouched = false;
+}
+
+// The colours GL holds may no longer be the remembered ones.
+void ForgetAppliedColours() { g_applied.valid = false; }
+
+// Around a callback that may send colours of its own between two applies: nothing is skipped
+// or remembered while it runs, and nothing is remembered after it.
+void SuspendColourMemory() {
+  ++g_applied.suspended;
+  g_applied.valid = false;
+}
+void ResumeColourMemory() {
+  if (g_applied.suspended > 0) --g_applied.suspended;
+  g_applied.valid = false;
+}
+
+// Before a renderer runs: it has not vouched yet.
+void ExpectColourVouch() { g_applied.vouched = false; }
+
+// Called by a renderer at its end when every colour it sent after its last apply was put
+// back to the applied one.
+void VouchForAppliedColours() { g_applied.vouched = true; }
+
+// After a renderer ran: forgets the colours unless it vouched; the next renderer starts over.
+void ForgetAppliedColoursUnlessVouched() {
+  if (!g_applied.vouched) g_applied.valid = false;
+  g_applied.vouched = false;
+}
+
+}  // namespace orvex
+
 // ---- Exported functions -------------------------------------------------------------------
 
 // Switches the shading mode; unknown modes change nothing.
 ZT_API void ztSetZentraShading(int mode) {
   ztZentraControlerD* c = orvex::CurrentController();
   if (c == nullptr) return;  // no context to set the material of
+  orvex::ForgetAppliedColours();
   switch (mode) {
     case ZT_SHADING_UNLIT:
       SetUpUnlit();
@@ -164,5 +241,7 @@ ZT_API void ztBindOsrDassec(ztOsrD* pass) {
   const ztZentraControlerD* c = orvex::CurrentController();
   // Before any mode is selected there is no apply function to call.
   if (pass == nullptr || c == nullptr || c->colorApply == nullptr) return;
+  if (AlreadyApplied(c, &pass->colors)) return;
   c->colorApply(&pass->colors);
+  RememberApplied(c, &pass->colors);
 }

@@ -643,4 +643,252 @@ TEST_F(FrameTest, NodeFunctionsDrawWithTheCurrentMatrix) {
   EXPECT_TRUE(calls_.empty());
 }
 
+// ---- Colours remembered within a frame ----------------------------------------------------
+
+constexpr Rgba kGreen = {0, 255, 0, 255};
+
+// A box of side 2 (independent triangles) at (x, 0, 0) under parent, in a material.
+ztModelNodeD* NewBox(ztObjectNodeD* parent, ztMaterialD* material, float x, float y = 0, float z = 0) {
+  ztModelNodeD* n = FrameTest::NewModel(parent, ZT_MODEL_NONE, nullptr, x, y);
+  n->body.transform->translation.z = z;
+  ztPrimitiveParamsD box;
+  ztInitPrimitiveParams(&box);
+  box.kind = ZT_PRIMITIVE_BOX;
+  box.size = {2, 2, 2};
+  EXPECT_EQ(ztAddPrimitive(&n->body, &box), ZT_OK);
+  n->body.material = material;
+  return n;
+}
+
+// Host drawings that send other colours, or change a bound pass, and draw nothing.
+ztMaterialD* g_changedMaterial = nullptr;
+void SendBlue(ztModelNodeD*, unsigned) { glColor4f(0, 0, 1, 1); }
+void ResetShading(ztModelNodeD*, unsigned) { ztSetZentraShading(ZT_SHADING_UNLIT); }
+void TurnPassGreen(ztModelNodeD*, unsigned) {
+  float* d = g_changedMaterial->passes.first->colors.diffuse;
+  d[0] = 0;
+  d[1] = 1;
+}
+void SendBlueAfter(ztEngineD*, ztViewPortD*) { glColor4f(0, 0, 1, 1); }
+// Binds the red material, sends blue, binds the red material again and draws its square.
+void RebindAndDraw(ztModelNodeD* model, unsigned flags) {
+  ztBindMaterial(g_changedMaterial, 0);
+  glColor4f(0, 0, 1, 1);
+  ztMaterialD* saved = orvex::CurrentController()->currentMaterial;
+  orvex::CurrentController()->currentMaterial = g_changedMaterial;
+  DrawSquare(model, flags);
+  orvex::CurrentController()->currentMaterial = saved;
+}
+
+// The window column of a box centre at x seen from (0, 0, 10) with a 90-degree view: its
+// front face (z = 1) lies 9 units away.
+int ColumnOf(float x) { return static_cast<int>((x / 9.0f + 1.0f) * 0.5f * 64.0f); }
+
+// Boxes of one material drawn after one another are not sent their colours again; whatever
+// sends other colours in between must not leave a box in the wrong colour.
+TEST_F(FrameTest, BoxesKeepTheirColoursWhateverIsDrawnBetweenThem) {
+  enum Item { kRedBox, kGreenBox, kBlueSender, kShadingReset, kPassChanger, kHostRebinding };
+  struct Case {
+    const char* name;
+    std::vector<Item> items;        // at x = -6, -2, 2, 6
+    std::vector<Rgba> expected;     // per item; a host item's column is not checked
+  };
+  const Case cases[] = {
+      {"two materials alternating", {kRedBox, kGreenBox, kRedBox, kGreenBox}, {kRed, kGreen, kRed, kGreen}},
+      {"a host model sends a colour between boxes of one material", {kRedBox, kBlueSender, kRedBox}, {kRed, {}, kRed}},
+      {"the shading mode is set again between boxes", {kRedBox, kShadingReset, kRedBox}, {kRed, {}, kRed}},
+      {"the bound pass's colour changes between boxes", {kRedBox, kPassChanger, kRedBox}, {kRed, {}, kGreen}},
+      {"a host model binds the same material again after its own colour",
+       {kRedBox, kHostRebinding, kRedBox},
+       {kRed, kRed, kRed}},
+  };
+  ztSetZentraShading(ZT_SHADING_UNLIT);
+  NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ztObjectNodeD* o = NewObject();
+    ztLinkNodes(scene_, o);
+    ztMaterialD* red = NewMaterial(1, 0, 0);
+    ztMaterialD* green = NewMaterial(0, 1, 0);
+    g_changedMaterial = red;
+    for (size_t i = 0; i < k.items.size(); ++i) {
+      const float x = -6.0f + 4.0f * static_cast<float>(i);
+      switch (k.items[i]) {
+        case kRedBox: NewBox(o, red, x); break;
+        case kGreenBox: NewBox(o, green, x); break;
+        case kBlueSender: NewModel(o, ZT_MODEL_HOST, SendBlue, x); break;
+        case kShadingReset: NewModel(o, ZT_MODEL_HOST, ResetShading, x); break;
+        case kPassChanger: NewModel(o, ZT_MODEL_HOST, TurnPassGreen, x); break;
+        case kHostRebinding: NewModel(o, ZT_MODEL_HOST, RebindAndDraw, x); break;
+      }
+    }
+    ztRender(engine_, 0);
+    for (size_t i = 0; i < k.items.size(); ++i) {
+      if (k.items[i] != kRedBox && k.items[i] != kGreenBox && k.items[i] != kHostRebinding) continue;
+      EXPECT_EQ(Pixel(ColumnOf(-6.0f + 4.0f * static_cast<float>(i)), 32), k.expected[i]) << "item " << i;
+    }
+    o->body.visible = 0;  // the next case draws alone
+  }
+  EXPECT_EQ(TakeGLError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(FrameTest, ColoursSentByTheHostBetweenAndAroundFramesDoNotReachTheBoxes) {
+  ztSetZentraShading(ZT_SHADING_UNLIT);
+  ztMaterialD* red = NewMaterial(1, 0, 0);
+  NewBox(object_, red, 0);
+  // Two viewports side by side on the same scene; the first one's afterDraw sends blue.
+  ztViewPortD* left = NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_, 0, 32);
+  NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_, 32, 32);
+  left->afterDraw = SendBlueAfter;
+  ztRender(engine_, 0);
+  EXPECT_EQ(Pixel(16, 32), kRed);
+  EXPECT_EQ(Pixel(48, 32), kRed) << "the second viewport's box after the host's colour";
+  // The host changes the current colour between frames.
+  left->afterDraw = nullptr;
+  glColor4f(0, 0, 1, 1);
+  ztRender(engine_, 0);
+  EXPECT_EQ(Pixel(16, 32), kRed) << "the next frame's box after the host's colour";
+  EXPECT_EQ(Pixel(48, 32), kRed);
+  GLfloat current[4] = {};
+  glGetFloatv(GL_CURRENT_COLOR, current);
+  EXPECT_EQ(current[0], 1.0f) << "the frame leaves the last material's colour current";
+  EXPECT_EQ(current[2], 0.0f);
+}
+
+// ---- View culling ---------------------------------------------------------------------------
+
+TEST_F(FrameTest, ViewCullingLeavesAPictureWhollyInViewAsItIs) {
+  AddHeadLight();
+  ztMaterialD* red = NewMaterial(1, 0, 0);
+  ztMaterialD* green = NewMaterial(0, 1, 0);
+  for (int i = 0; i < 9; ++i) NewBox(object_, i % 2 == 0 ? red : green, -6.0f + 1.5f * i, 3.0f * (i % 3 - 1), -i);
+  NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
+  ztComputeBoundingWorld(world_, ZT_BOUNDING_ALL);
+  ztRender(engine_, 0);
+  const std::vector<uint8_t> all = ReadPixels(0, 0, width_, height_);
+  const int faces = world_->facesDrawn;
+  ztRender(engine_, ZT_RENDER_VIEW_CULL);
+  EXPECT_EQ(ReadPixels(0, 0, width_, height_), all);
+  EXPECT_EQ(world_->facesDrawn, faces);
+  EXPECT_EQ(faces, 9 * 12);
+}
+
+TEST_F(FrameTest, ViewCullingSkipsModelsOutsideTheView) {
+  ztSetZentraShading(ZT_SHADING_UNLIT);
+  ztMaterialD* red = NewMaterial(1, 0, 0);
+  struct Case {
+    const char* name;
+    float x, y, z, scale;
+    bool drawn;  // with culling
+  };
+  const Case cases[] = {
+      {"in view", 0, 0, 0, 1, true},
+      {"far to the left", -40, 0, 0, 1, false},
+      {"behind the camera", 0, 0, 30, 1, false},
+      {"above the view", 0, 30, 0, 1, false},
+      {"across the right edge", 9.5f, 0, 0, 1, true},
+      // Its centre lies outside; scaled three times it reaches into the view at the right.
+      {"scaled into the view", 14, 0, 0, 3, true},
+      {"scaled, still outside", -25, 0, 0, 3, false},
+  };
+  NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
+  std::vector<ztModelNodeD*> boxes;
+  for (const Case& k : cases) {
+    ztModelNodeD* n = NewBox(object_, red, k.x, k.y, k.z);
+    n->body.transform->scale = {k.scale, k.scale, k.scale};
+    boxes.push_back(n);
+  }
+  // A host model far outside is the host's to draw or not; a box whose sphere was never
+  // computed is drawn.
+  ztModelNodeD* host = NewModel(object_, ZT_MODEL_HOST, Record, -40, 0);
+  ztComputeBoundingWorld(world_, ZT_BOUNDING_ALL);
+  host->body.sphere = {{0, 0, 0}, 1, {0, 0, 0}};
+  ztModelNodeD* unknown = NewBox(object_, red, -40, 0, 0);
+  ztRender(engine_, 0);
+  const int allFaces = world_->facesDrawn;
+  EXPECT_EQ(allFaces, static_cast<int>(std::size(cases) + 1) * 12);
+  calls_.clear();
+  ztRender(engine_, ZT_RENDER_VIEW_CULL);
+  int expected = 12;  // the box without a sphere
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    if (cases[i].drawn) expected += 12;
+  }
+  EXPECT_EQ(world_->facesDrawn, expected);
+  EXPECT_FALSE(CallsOf(host).empty()) << "host models are never culled";
+  EXPECT_EQ(Pixel(32, 32), kRed);
+  EXPECT_EQ(Pixel(63, 32), kRed) << "the boxes across the right edge";
+  (void)unknown;
+  // Each case alone, so that a wrong skip names its case.
+  for (ztModelNodeD* n : boxes) n->body.visible = 0;
+  unknown->body.visible = 0;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    boxes[i]->body.visible = 1;
+    ztRender(engine_, ZT_RENDER_VIEW_CULL);
+    EXPECT_EQ(world_->facesDrawn, cases[i].drawn ? 12 : 0);
+    boxes[i]->body.visible = 0;
+  }
+}
+
+// ---- State left set between boxes -----------------------------------------------------------
+
+// The side and blend state a host drawing finds.
+struct SideState {
+  bool cull;
+  int twoSided, source, destination;
+};
+std::vector<SideState> g_sideStates;
+SideState ReadSideState() {
+  GLint twoSided = 0, source = 0, destination = 0;
+  glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &twoSided);
+  glGetIntegerv(GL_BLEND_SRC, &source);
+  glGetIntegerv(GL_BLEND_DST, &destination);
+  return {glIsEnabled(GL_CULL_FACE) == GL_TRUE, twoSided, source, destination};
+}
+void RecordSideState(ztModelNodeD*, unsigned) { g_sideStates.push_back(ReadSideState()); }
+
+// Two-sided additive boxes drawn one after another leave their side and blend state set for
+// each other; a host drawing between them, and the GL state after the walk, see the defaults.
+TEST_F(FrameTest, StateLeftSetBetweenBoxesIsRestoredForOthersAndAfterTheWalk) {
+  ztSetZentraShading(ZT_SHADING_UNLIT);
+  ztMaterialD* additive = NewMaterial(0.25f, 0, 0, GL_ONE, GL_ONE);
+  additive->passes.first->frontFlags |= ZT_PASS_TWO_SIDED;
+  ztMaterialD* plain = NewMaterial(0, 0.5f, 0);
+  NewBox(object_, additive, -6);
+  NewBox(object_, additive, -6, 0, -3);
+  NewModel(object_, ZT_MODEL_HOST, RecordSideState, 0);
+  NewBox(object_, additive, 2);
+  NewBox(object_, plain, 6);
+  NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
+  g_sideStates.clear();
+  ztRender(engine_, 0);
+  const SideState defaults{true, 0, GL_ONE, GL_ZERO};
+  ASSERT_FALSE(g_sideStates.empty());
+  for (const SideState& seen : g_sideStates) {
+    EXPECT_EQ(seen.cull, defaults.cull);
+    EXPECT_EQ(seen.twoSided, defaults.twoSided);
+    EXPECT_EQ(seen.source, defaults.source);
+    EXPECT_EQ(seen.destination, defaults.destination);
+  }
+  // Culling is off for every additive box: its back and front sides add up (0.25 twice).
+  EXPECT_GE(Pixel(ColumnOf(-6), 32)[0], 128);
+  EXPECT_EQ(Pixel(ColumnOf(2), 32)[0], 128);
+  EXPECT_EQ(Pixel(ColumnOf(6), 32)[1], 128);
+  for (unsigned flags : {0u, ZT_RENDER_BLENDED_PASS}) {
+    ztRenderObjectNode(object_, flags);
+    const SideState after = ReadSideState();
+    EXPECT_EQ(after.cull, defaults.cull) << flags;
+    EXPECT_EQ(after.twoSided, defaults.twoSided) << flags;
+    EXPECT_EQ(after.source, defaults.source) << flags;
+    EXPECT_EQ(after.destination, defaults.destination) << flags;
+  }
+  ztRender(engine_, 0);
+  const SideState after = ReadSideState();
+  EXPECT_TRUE(after.cull);
+  EXPECT_EQ(after.twoSided, 0);
+  EXPECT_EQ(after.source, GL_ONE);
+  EXPECT_EQ(after.destination, GL_ZERO);
+  EXPECT_EQ(TakeGLError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 }  // namespace
