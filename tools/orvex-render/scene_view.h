@@ -92,37 +92,74 @@ struct SceneExtent {
   bool empty = true;
 };
 
-// offset moved by the translation of a node's transform (null: no move).
-inline ztVector3D Translated(ztVector3D offset, const ztTransformD* t) {
-  if (t == nullptr) return offset;
-  return ztVector3D{offset.x + t->translation.x, offset.y + t->translation.y, offset.z + t->translation.z};
+// A placement as the frame applies it: p -> linear * p + offset, for a node's transform
+// translated, turned about z, y and x (degrees) and scaled, in that order (ztPlace).
+struct Placement {
+  float linear[3][3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
+  ztVector3D offset{0.0f, 0.0f, 0.0f};
+
+  ztVector3D Apply(ztVector3D p) const {
+    return ztVector3D{linear[0][0] * p.x + linear[0][1] * p.y + linear[0][2] * p.z + offset.x,
+                      linear[1][0] * p.x + linear[1][1] * p.y + linear[1][2] * p.z + offset.y,
+                      linear[2][0] * p.x + linear[2][1] * p.y + linear[2][2] * p.z + offset.z};
+  }
+};
+
+// This placement followed, inside it, by a node's transform (null: no change).
+inline Placement Placed(const Placement& outer, const ztTransformD* t) {
+  if (t == nullptr) return outer;
+  const float cx = std::cos(t->rotation.x * kDegreesToRadians), sx = std::sin(t->rotation.x * kDegreesToRadians);
+  const float cy = std::cos(t->rotation.y * kDegreesToRadians), sy = std::sin(t->rotation.y * kDegreesToRadians);
+  const float cz = std::cos(t->rotation.z * kDegreesToRadians), sz = std::sin(t->rotation.z * kDegreesToRadians);
+  const float rz[3][3] = {{cz, -sz, 0.0f}, {sz, cz, 0.0f}, {0.0f, 0.0f, 1.0f}};
+  const float ry[3][3] = {{cy, 0.0f, sy}, {0.0f, 1.0f, 0.0f}, {-sy, 0.0f, cy}};
+  const float rx[3][3] = {{1.0f, 0.0f, 0.0f}, {0.0f, cx, -sx}, {0.0f, sx, cx}};
+  float zy[3][3];
+  float local[3][3];
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) zy[i][j] = rz[i][0] * ry[0][j] + rz[i][1] * ry[1][j] + rz[i][2] * ry[2][j];
+  }
+  const float scale[3] = {t->scale.x, t->scale.y, t->scale.z};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) local[i][j] = (zy[i][0] * rx[0][j] + zy[i][1] * rx[1][j] + zy[i][2] * rx[2][j]) * scale[j];
+  }
+  Placement inner;
+  inner.offset = outer.Apply(t->translation);
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      inner.linear[i][j] = outer.linear[i][0] * local[0][j] + outer.linear[i][1] * local[1][j] + outer.linear[i][2] * local[2][j];
+    }
+  }
+  return inner;
 }
 
-// Grows the extent by a model's bounds moved by offset.
-inline void AddBounds(SceneExtent* extent, const ztBoundsD& b, ztVector3D o) {
-  const ztVector3D lo{b.min.x + o.x, b.min.y + o.y, b.min.z + o.z};
-  const ztVector3D hi{b.max.x + o.x, b.max.y + o.y, b.max.z + o.z};
-  if (extent->empty) {
-    extent->min = lo;
-    extent->max = hi;
-    extent->empty = false;
-    return;
+// Grows the extent by the eight corners of a model's bounds as the placement puts them.
+inline void AddBounds(SceneExtent* extent, const ztBoundsD& b, const Placement& placement) {
+  for (int corner = 0; corner < kBoxCorners; ++corner) {
+    const ztVector3D p = placement.Apply(ztVector3D{(corner & 1) ? b.max.x : b.min.x, (corner & 2) ? b.max.y : b.min.y,
+                                                    (corner & 4) ? b.max.z : b.min.z});
+    if (extent->empty) {
+      extent->min = p;
+      extent->max = p;
+      extent->empty = false;
+      continue;
+    }
+    extent->min = ztVector3D{std::min(extent->min.x, p.x), std::min(extent->min.y, p.y), std::min(extent->min.z, p.z)};
+    extent->max = ztVector3D{std::max(extent->max.x, p.x), std::max(extent->max.y, p.y), std::max(extent->max.z, p.z)};
   }
-  extent->min = ztVector3D{std::min(extent->min.x, lo.x), std::min(extent->min.y, lo.y), std::min(extent->min.z, lo.z)};
-  extent->max = ztVector3D{std::max(extent->max.x, hi.x), std::max(extent->max.y, hi.y), std::max(extent->max.z, hi.z)};
 }
 
 // Grows the extent by every model under an object, child objects included (a static batch by
-// the models it hides).
-inline void AddObject(SceneExtent* extent, const ztObjectNodeD* object, ztVector3D offset, int depth) {
+// the models it hides), each placed by the transforms of the nodes above it and its own.
+inline void AddObject(SceneExtent* extent, const ztObjectNodeD* object, const Placement& outer, int depth) {
   if (depth > kMaxObjectDepth) return;
-  const ztVector3D here = Translated(offset, object->body.transform);
+  const Placement here = Placed(outer, object->body.transform);
   for (const ztObjectNodeD* child = object->objects.first; child != nullptr; child = child->next) {
     AddObject(extent, child, here, depth + 1);
   }
   for (const ztModelNodeD* model = object->models.first; model != nullptr; model = model->next) {
     if (model->modelKind == ZT_MODEL_BATCH) continue;  // its hidden originals are counted instead
-    AddBounds(extent, model->body.bounds, Translated(here, model->body.transform));
+    AddBounds(extent, model->body.bounds, Placed(here, model->body.transform));
   }
 }
 
@@ -133,11 +170,11 @@ inline bool FrameWorldFrom(ztWorldD* world, ztCameraD* camera, float aspect, con
   if (world == nullptr || camera == nullptr) return false;
   ztComputeBoundingWorld(world, ZT_BOUNDING_ALL);
   SceneExtent extent;
-  const ztVector3D origin = Translated(ztVector3D{0.0f, 0.0f, 0.0f}, world->transform);
+  const Placement origin = Placed(Placement{}, world->transform);
   for (const ztSceneNodeD* scene = world->scenes.first; scene != nullptr; scene = scene->next) {
-    const ztVector3D offset = Translated(origin, scene->body.transform);
+    const Placement placed = Placed(origin, scene->body.transform);
     for (const ztObjectNodeD* object = scene->objects.first; object != nullptr; object = object->next) {
-      AddObject(&extent, object, offset, 0);
+      AddObject(&extent, object, placed, 0);
     }
   }
   if (extent.empty) return false;
