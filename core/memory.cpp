@@ -47,10 +47,10 @@ constexpr size_t kHugeBlockBytes = 2 * kHugePageBytes;         // blocks from th
 // advice: where the kernel has none to give (or huge pages are off), small pages are used.
 void AdviseHugePages(void* block, size_t bytes) {
   if (block == nullptr || bytes < kHugeBlockBytes) return;
+#if defined(MADV_HUGEPAGE)
   const uintptr_t start = reinterpret_cast<uintptr_t>(block);
   const uintptr_t first = (start + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
   const uintptr_t end = (start + bytes) & ~(kHugePageBytes - 1);
-#if defined(MADV_HUGEPAGE)
   if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 #endif
 }
@@ -59,10 +59,15 @@ void AdviseHugePages(void* block, size_t bytes) {
 // it but its last partial 2 MB can be backed by huge pages: the C library maps a large block
 // at any 4 KB page, which would leave up to a third of a block of a few megabytes in small
 // pages. The alignment costs address space only (the skipped head is never touched).
+// Windows has no huge-page advice and no aligned block that free() takes back: plain malloc.
 void* AllocateBlock(size_t bytes) {
+#if defined(_WIN32)
+  return std::malloc(bytes);
+#else
   if (bytes < kHugeBlockBytes) return std::malloc(bytes);
   void* p = nullptr;
   return posix_memalign(&p, kHugePageBytes, bytes) == 0 ? p : nullptr;
+#endif
 }
 
 }  // namespace

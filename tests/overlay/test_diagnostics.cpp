@@ -381,7 +381,7 @@ TEST_F(DiagnosticsImageTest, DefaultSceneWithItsOverlayMatchesTheReference) {
   ztRender(engine_, 0);
   orvex::test::ExpectMatchesReference(kReference, kActual, kImageWidth, kImageHeight,
                                       orvex::test::ReadFrameRgb(kImageWidth, kImageHeight),
-                                      kImageWidth * kImageHeight / 100);
+                                      orvex::test::ReferenceMaxDifferingPixels(kImageWidth, kImageHeight));
 }
 
 }  // namespace

@@ -93,6 +93,21 @@ struct BitsCase {
 
 class ContextBitsTest : public ContextTest, public ::testing::WithParamInterface<BitsCase> {};
 
+#if defined(_WIN32)
+// True when one of the driver's RGBA formats on dc has colorBits bits of colour.
+bool OffersColourBits(HDC dc, int colorBits) {
+  const int count = win::DescribePixelFormat(dc, 1, sizeof(PIXELFORMATDESCRIPTOR), nullptr);
+  for (int i = 1; i <= count; ++i) {
+    PIXELFORMATDESCRIPTOR pfd{};
+    if (win::DescribePixelFormat(dc, i, sizeof(pfd), &pfd) > 0 && pfd.pixelType == win::PFD_TYPE_RGBA &&
+        pfd.colorBits == colorBits) {
+      return true;
+    }
+  }
+  return false;
+}
+#endif
+
 TEST_P(ContextBitsTest, FormatChoiceHonoursColourAndDepthBits) {
   const BitsCase& k = GetParam();
   CZentraOgl defaults;
@@ -102,9 +117,17 @@ TEST_P(ContextBitsTest, FormatChoiceHonoursColourAndDepthBits) {
   p.depthBits = k.depthBits;
   OffscreenContext gl;
   ASSERT_TRUE(Created(gl.Open(kWidth, kHeight, &p)));
-  EXPECT_EQ(GetInt(GL_RED_BITS), k.red);
-  EXPECT_EQ(GetInt(GL_GREEN_BITS), k.green);
-  EXPECT_EQ(GetInt(GL_BLUE_BITS), k.blue);
+  int red = k.red, green = k.green, blue = k.blue;
+#if defined(_WIN32)
+  // Wine's OpenGL lists no 16-bit colour format (its formats are those of the 24-bit X
+  // display): there the nearest it has, 8 bits a channel, is chosen.
+  if (k.colorBits == 16 && !OffersColourBits(static_cast<HDC>(gl.controller()->deviceContext), 16)) {
+    red = green = blue = 8;
+  }
+#endif
+  EXPECT_EQ(GetInt(GL_RED_BITS), red);
+  EXPECT_EQ(GetInt(GL_GREEN_BITS), green);
+  EXPECT_EQ(GetInt(GL_BLUE_BITS), blue);
   EXPECT_EQ(GetInt(GL_ALPHA_BITS), k.alpha);
   EXPECT_EQ(GetInt(GL_DEPTH_BITS), k.depth);
   EXPECT_EQ(gl.context().GetPfd().depthBits, k.depth);

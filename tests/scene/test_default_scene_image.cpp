@@ -18,7 +18,6 @@ constexpr int kWidth = 240;                     // the reference's size
 constexpr int kHeight = 180;
 constexpr int kGrid = 5;                        // the tool's default grid: 1331 boxes
 constexpr float kSpacing = 1.0f;                // the tool's spacing
-constexpr int kMaxDifferingPixels = kWidth * kHeight / 100;  // 1 percent of the frame
 constexpr int kRgb = 3;
 constexpr const char* kReference = ORVEX_SOURCE_DIR "/tests/data/default_scene3d.png";
 constexpr const char* kActual = "default_scene3d.actual.png";  // written beside the test on a mismatch
@@ -59,7 +58,8 @@ TEST_F(DefaultSceneImageTest, ShowsBothMaterials) {
 
 TEST_F(DefaultSceneImageTest, MatchesTheReferenceImage) {
   ASSERT_NE(engine_, nullptr);
-  orvex::test::ExpectMatchesReference(kReference, kActual, kWidth, kHeight, RenderFrame(), kMaxDifferingPixels);
+  orvex::test::ExpectMatchesReference(kReference, kActual, kWidth, kHeight, RenderFrame(),
+                                      orvex::test::ReferenceMaxDifferingPixels(kWidth, kHeight));
 }
 
 }  // namespace

@@ -24,6 +24,20 @@ namespace orvex::test {
 constexpr int kReferenceChannelTolerance = 16;  // per channel, out of 255
 constexpr int kReferenceRgb = 3;
 
+// How many pixels of a width x height frame may differ from a reference made on Linux: 1
+// percent. The Windows build runs under Wine, whose llvmpipe decides the depth ties of
+// coplanar faces (the touching sides of neighbouring boxes) the other way in places; measured
+// there: 2.4 percent of the default scene's frame, 3.1 percent with its diagnostic figures.
+// 4 percent takes that and still catches a wrong picture.
+inline int ReferenceMaxDifferingPixels(int width, int height) {
+#if defined(_WIN32)
+  constexpr int kPercent = 4;
+#else
+  constexpr int kPercent = 1;
+#endif
+  return width * height * kPercent / 100;
+}
+
 // True when the references are to be rewritten instead of compared.
 inline bool RegeneratingReferences() {
   const char* value = std::getenv("ORVEX_REGENERATE_REFERENCES");

@@ -158,7 +158,9 @@ TEST_F(SelectionTest, NearestModelWinsAndTheLaterAmongEqualDepths) {
     EXPECT_EQ(sel_.scene, scene_);
     EXPECT_EQ(sel_.viewport, vp);
   }
-  // Heap records lie above 4 GiB: a 32-bit name could not hold them.
+  // Heap records of 64-bit builds lie above 4 GiB: a 32-bit name could not hold them. A 32-bit
+  // build has no such addresses.
+  if (sizeof(void*) < 8) return;
   EXPECT_GT(reinterpret_cast<uintptr_t>(quads[1]), kAbove32Bits);
   EXPECT_GT(reinterpret_cast<uintptr_t>(scene_), kAbove32Bits);
   EXPECT_GT(reinterpret_cast<uintptr_t>(vp), kAbove32Bits);

@@ -83,7 +83,7 @@ class OffscreenRenderer {
     window_ = ztCreateOffscreenWindow(width, height);
     if (window_ == nullptr) {
       *error = "cannot create an offscreen window of " + std::to_string(width) + "x" + std::to_string(height) +
-               " (EGL could not make the surface): try a smaller --size";
+               " (" + orvex_render::kOffscreenSystem + " could not make the surface): try a smaller --size";
       return false;
     }
     return orvex_tools::OpenContextAndEngine(window_, width, height, &context_, &engine_, error);

@@ -135,15 +135,24 @@ struct WritableFormat {
 };
 
 // Every format written: the library's image code's, and GIF, which the tool writes itself
-// (one frame, or every frame of --frames as one animation); a name without an extension gets
-// PNG.
+// (one frame, or every frame of --frames as one animation) where giflib is part of the build
+// (not on Windows); a name without an extension gets PNG.
 inline constexpr WritableFormat kWritableFormats[] = {
     {"PNG", {"png"}},
     {"JPEG", {"jpg", "jpeg", "jpe", "jfif"}},
     {"BMP", {"bmp", "dib"}},
     {"TGA", {"tga", "targa"}},
+#if !defined(_WIN32)
     {"GIF", {"gif"}},
+#endif
 };
+
+// What makes the offscreen surfaces, as the help text and the messages name it.
+#if defined(_WIN32)
+inline constexpr char kOffscreenSystem[] = "the system";
+#else
+inline constexpr char kOffscreenSystem[] = "EGL";
+#endif
 
 // The writable formats as one line: "PNG (.png), JPEG (.jpg/.jpeg/.jpe/.jfif), ...".
 inline std::string WritableFormatList() {
@@ -206,9 +215,11 @@ inline std::string FrameFileName(const std::string& output, int index, int count
 
 // The side limit as the help text and the messages state it.
 inline std::string LimitText(const OffscreenLimit& limit) {
-  if (limit.width <= 0 || limit.height <= 0) return "what EGL can make here (it does not say its limit)";
-  return std::to_string(limit.width) + "x" + std::to_string(limit.height) +
-         " (the largest offscreen surface EGL makes here)";
+  if (limit.width <= 0 || limit.height <= 0) {
+    return std::string("what ") + kOffscreenSystem + " can make here (it does not say its limit)";
+  }
+  return std::to_string(limit.width) + "x" + std::to_string(limit.height) + " (the largest offscreen surface " +
+         kOffscreenSystem + " makes here)";
 }
 
 // True when a size fits the limit (an unknown limit lets every size through to EGL).
@@ -265,9 +276,14 @@ inline std::string HelpText(const OffscreenLimit& limit) {
          "  --frames N     render N frames (1 to " + std::to_string(kMaxFrames) + "), the animation advanced by\n"
          "                 1/F seconds (ztAnimate) between them, the first at time 0: written as\n"
          "                 numbered files (--output spin.png gives spin-0001.png, spin-0002.png,\n"
+#if defined(_WIN32)
+         "                 ...)\n"
+         "  --fps F        frames per second of --frames (default 24, above 0 up to 1000)\n"
+#else
          "                 ...), or as one animated GIF when the output ends in .gif\n"
          "  --fps F        frames per second of --frames (default 24, above 0 up to 1000); a GIF\n"
          "                 keeps its frames in hundredths of a second\n"
+#endif
          "  --orbit DEG    with --frames: the camera turns DEG degrees round the scene's up axis\n"
          "                 over the frames, played by a time line (negative: the other way)\n"
          "  --as-stored    scene file only: keep the models in the coordinates the file stores\n"
