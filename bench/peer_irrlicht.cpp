@@ -6,14 +6,15 @@
 #include <irrlicht/irrlicht.h>
 
 namespace orvex::bench::peers {
-
-
 namespace {
 
+// The open device and the grid its scene holds.
 struct Irrlicht {
   irr::IrrlichtDevice* device = nullptr;
   int grid = 0;
 } g_irr;
+
+irr::video::SColorf IrrColour(const float* c) { return irr::video::SColorf(c[0], c[1], c[2], c[3]); }
 
 }  // namespace
 
@@ -25,10 +26,6 @@ void CloseIrrlicht() {
   }
   g_irr = Irrlicht{};
 }
-
-namespace {
-irr::video::SColorf IrrColour(const float* c) { return irr::video::SColorf(c[0], c[1], c[2], c[3]); }
-}  // namespace
 
 // Opens Irrlicht's OpenGL device with the grid's scene; false without a display.
 bool OpenIrrlicht(int grid, const View& view) {
