@@ -7,6 +7,9 @@ RESULTS_DIR holds the JSON files that `./orvex bench` writes (Google Benchmark's
 --benchmark_out format, one file per benchmark program). Written into OUTPUT_DIR, as SVG:
   frame-paths.svg  frame time against box count for each drawing path of bench_frame_paths
                    (the engine's and the plain OpenGL programs'), log-log
+  frame-peers.svg  ms per frame of the lit box grid by the engine's immediate path, Irrlicht and
+                   OpenSceneGraph (bench_frame_peers), and the minimal immediate-mode program
+                   of bench_frame where its results have the same box count
   load3ds.svg      3DS load speed in MB/s of bench_load3ds's readers (ztLoadS, lib3ds, assimp)
 Where a benchmark ran with repetitions, its median is used; otherwise the median of its runs.
 Needs only Python's standard library.
@@ -184,6 +187,32 @@ def frame_paths(results_dir, out_dir):
     return path
 
 
+PEER_NAMES = [("BM_OrvexFrame", "engine, immediate mode"), ("BM_MinimalGLFrame", "minimal program"),
+              ("BM_IrrlichtFrame", "Irrlicht"), ("BM_OsgFrame", "OpenSceneGraph")]
+
+
+def frame_peers(results_dir, out_dir):
+    runs = load_runs(results_dir, "bench_frame_peers")
+    if not runs:
+        return None
+    # The minimal program's framed view (argument 0) from bench_frame, at whatever grid it ran.
+    runs += [r for r in load_runs(results_dir, "bench_frame")
+             if r.get("run_name", r["name"]).startswith("BM_MinimalGLFrame/0/")]
+    ms = lambda r: r["real_time"] * UNIT_MS.get(r.get("time_unit", "ns"), 1e-6)
+    base = lambda r: r.get("run_name", r["name"]).split("/")[0]
+    times = median_by([r for r in runs if r.get("boxes")], lambda r: (base(r), int(r["boxes"])), ms)
+    groups = []
+    for boxes in sorted({b for _, b in times}):
+        bars = [(name, times[(key, boxes)]) for key, name in PEER_NAMES if (key, boxes) in times]
+        if bars:
+            groups.append(("%d boxes" % boxes, bars))
+    if not groups:
+        return None
+    path = os.path.join(out_dir, "frame-peers.svg")
+    bar_plot(path, "The lit box grid, 800 x 600: engine and peers", "ms per frame (lower is faster)", groups)
+    return path
+
+
 LOAD_NAMES = [("ReadIntoMemory", "reading the file only"), ("ZtLoadSFile", "ztLoadS, file"),
               ("ZtLoadSMemory", "ztLoadS, memory"), ("ZtLoadS", "ztLoadS, memory"), ("Lib3ds", "lib3ds"),
               ("Assimp", "assimp, no post-processing")]
@@ -216,7 +245,8 @@ def main():
         return 2
     results_dir, out_dir = sys.argv[1], sys.argv[2]
     os.makedirs(out_dir, exist_ok=True)
-    written = [p for p in (frame_paths(results_dir, out_dir), load3ds(results_dir, out_dir)) if p]
+    written = [p for p in (frame_paths(results_dir, out_dir), frame_peers(results_dir, out_dir),
+                           load3ds(results_dir, out_dir)) if p]
     if not written:
         print("plot_bench.py: no bench_frame_paths.json or bench_load3ds.json in %s: run ./orvex bench first"
               % results_dir, file=sys.stderr)
