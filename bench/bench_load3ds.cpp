@@ -296,9 +296,9 @@ int64_t SampleBytes() {
   return total;
 }
 
-// ztLoadS over every sample, each read into memory first (no texture lookup: the other
-// readers load no images either).
-void BM_SamplesZtLoadS(benchmark::State& state) {
+// Every sample loaded with the given ztLoadSXt flags, each read into memory first (no
+// texture lookup: the other readers load no images either).
+void LoadEverySample(benchmark::State& state, unsigned flags) {
   if (SampleFiles().empty()) {
     state.SkipWithError("sample folder not found (set ORVEX_SAMPLES)");
     return;
@@ -307,27 +307,19 @@ void BM_SamplesZtLoadS(benchmark::State& state) {
   for (auto _ : state) {
     for (const std::string& f : SampleFiles()) {
       std::vector<uint8_t> bytes = ReadWhole(f);
-      TimedLoad(state, nullptr, &bytes);
+      TimedLoad(state, nullptr, &bytes, flags);
     }
   }
   state.SetBytesProcessed(state.iterations() * SampleBytes());
 }
+
+// ztLoadS over every sample.
+void BM_SamplesZtLoadS(benchmark::State& state) { LoadEverySample(state, 0); }
 BENCHMARK(BM_SamplesZtLoadS)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // ztLoadSXt over every sample with the keyframer's pose and time lines, from memory.
 void BM_SamplesZtLoadSXtPoseAndTracks(benchmark::State& state) {
-  if (SampleFiles().empty()) {
-    state.SkipWithError("sample folder not found (set ORVEX_SAMPLES)");
-    return;
-  }
-  EnsureContext();
-  for (auto _ : state) {
-    for (const std::string& f : SampleFiles()) {
-      std::vector<uint8_t> bytes = ReadWhole(f);
-      TimedLoad(state, nullptr, &bytes, ZT_LOAD3DS_POSE | ZT_LOAD3DS_TRACKS);
-    }
-  }
-  state.SetBytesProcessed(state.iterations() * SampleBytes());
+  LoadEverySample(state, ZT_LOAD3DS_POSE | ZT_LOAD3DS_TRACKS);
 }
 BENCHMARK(BM_SamplesZtLoadSXtPoseAndTracks)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
