@@ -3,23 +3,19 @@
 #
 # Linux-only sources and their Windows counterparts:
 #   platform/winsys.cpp, platform/display_modes.cpp (EGL, X11, XRandR)
-#       -> platform/win32/winsys_win32.cpp over platform/win32/w32_calls.cpp (WGL, GDI,
-#          USER32, KERNEL32)
+#       -> platform/win32/winsys_win32.cpp (WGL, GDI, USER32, KERNEL32)
 #   image/backend_draw.cpp (Cairo, fontconfig, FreeType)
 #       -> image/win32/backend_draw_none.cpp: every drawing call answers ZT_ERR_NOT_IMPLEMENTED
 #   libpng and libjpeg-turbo in image/backend_codecs.cpp -> stb_image / stb_image_write
 #       (ORVEX_IMAGE_STB_ONLY)
 set(ORVEX_SYSTEM_LIBS opengl32 gdi32 user32 kernel32)
 set(ORVEX_WINDOWS_LINUX_ONLY platform/winsys.cpp platform/display_modes.cpp image/backend_draw.cpp)
-set(ORVEX_WINDOWS_SOURCES platform/win32/winsys_win32.cpp platform/win32/w32_calls.cpp
-    image/win32/backend_draw_none.cpp)
+set(ORVEX_WINDOWS_SOURCES platform/win32/winsys_win32.cpp image/win32/backend_draw_none.cpp)
+# Orvex.h includes <windows.h> (its window-system handles and records are the system's);
+# the library's own sources take the lean part of it and leave min and max to <algorithm>.
 add_compile_definitions(ORVEX_IMAGE_STB_ONLY=1 WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
-# mingw-w64's GL/gl.h pulls in <windows.h> unless these two are defined, and <windows.h>
-# names HWND, HDC, PIXELFORMATDESCRIPTOR and DEVMODE differently from the library's header:
-# only platform/win32/w32_calls.cpp sees <windows.h>.
 # 64-bit file offsets (off_t, fseeko) and the POSIX time functions (gmtime_r) of mingw-w64.
 add_compile_definitions(_FILE_OFFSET_BITS=64 _POSIX_THREAD_SAFE_FUNCTIONS=200112L _USE_MATH_DEFINES)
-add_compile_definitions("WINGDIAPI=__declspec(dllimport)" "APIENTRY=__stdcall")
 
 # Replaces the Linux-only sources of the list in variable `list_var` by the Windows ones.
 function(orvex_windows_sources list_var)

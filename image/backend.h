@@ -90,7 +90,7 @@ constexpr long long kMaxDecodeBytes = 1LL << 30;
 constexpr long long kMaxEncodedBytes = 1LL << 30;
 // Largest coordinate, size or line width the drawing operations take (in pixels).
 constexpr int kMaxDrawCoordinate = 1 << 21;
-// Largest font size of DrawText, in pixels.
+// Largest font size of DrawTextAt, in pixels.
 constexpr int kMaxFontSize = 4096;
 
 // ---- Records ------------------------------------------------------------------------------
@@ -124,7 +124,7 @@ struct SaveParams {
   int compression;       // kCompression... (default kCompressionDeflate)
 };
 
-// How DrawText sets its text. InitTextStyle fills the defaults.
+// How DrawTextAt sets its text. InitTextStyle fills the defaults.
 struct TextStyle {
   const char* fontName;  // fontconfig family name; null: "Arial" (default)
   int size;              // em size in pixels, 1..kMaxFontSize (default 12)
@@ -219,7 +219,7 @@ void InitTextStyle(TextStyle* style);
 // of its box (descent to ascent) at (x, y), upright when row 0 is shown at the bottom. The face
 // is fontconfig's best match for the family (style null: the defaults); no font at all is
 // ZT_ERR_INVALID_ARG.
-int DrawText(Bitmap* bitmap, int x, int y, const char* text, const TextStyle* style,
+int DrawTextAt(Bitmap* bitmap, int x, int y, const char* text, const TextStyle* style,
              const Color* color);
 
 }  // namespace orvex::img

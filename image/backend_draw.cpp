@@ -514,7 +514,7 @@ void InitTextStyle(TextStyle* style) {
 }
 
 // Matches the face, measures the run, then paints it tile by tile.
-int DrawText(Bitmap* bitmap, int x, int y, const char* text, const TextStyle* style,
+int DrawTextAt(Bitmap* bitmap, int x, int y, const char* text, const TextStyle* style,
              const Color* color) {
   if (!BitmapUsable(bitmap) || text == nullptr || color == nullptr) {
     return ztReturnError(ZT_ERR_INVALID_ARG);

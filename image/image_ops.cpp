@@ -301,7 +301,7 @@ ZT_API void ztDrawTextImage(ztImageD* image, int x, int y, const char* text, con
   style.underline = underline;
   style.antialias = antialias;
   const img::Color c = color != nullptr ? ColorFromBytes(color) : kOpaqueWhite;
-  img::DrawText(BitmapOf(image), x, y, text, &style, &c);
+  img::DrawTextAt(BitmapOf(image), x, y, text, &style, &c);
   image->changeCounter += notify;
 }
 

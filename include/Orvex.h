@@ -2026,10 +2026,19 @@ ZT_EXTERN_C_END
  * OpenGL platform and the rendering context class
  * ======================================================================================== */
 
+/* On Windows the window-system handles and records are the system's own (HWND, HDC, HGLRC,
+ * HPALETTE, PIXELFORMATDESCRIPTOR, and the ANSI display settings DEVMODEA that the ANSI display
+ * calls take): this header includes <windows.h>, so a host may include that before or after
+ * Orvex.h, with or without WIN32_LEAN_AND_MEAN and NOMINMAX. */
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 ZT_EXTERN_C_BEGIN
 
 /* ---- Window-system handles -------------------------------------------------------------- */
 
+#if !defined(_WIN32)
 /* A window the library draws into: an offscreen buffer or a host's X11 window. */
 typedef struct ztWindowD* HWND;
 /* A window's device context: where a pixel format is set and a context made current. */
@@ -2039,42 +2048,47 @@ typedef struct ztGLContextD* HGLRC;
 /* A logical palette of a palette-based pixel format (none of this platform's formats needs one). */
 typedef struct ztPaletteD* HPALETTE;
 
-/* Description of a pixel format: the request given to the format choice, then the chosen one. */
+/* Description of a pixel format: the request given to the format choice, then the chosen one.
+ * The fields are named as in the Windows record; this platform keeps the ones it uses. */
 typedef struct PIXELFORMATDESCRIPTOR {
-  uint16_t size;            /* bytes of this record */
-  uint16_t version;         /* 1 */
-  uint32_t flags;           /* draw to window 0x4, support OpenGL 0x20, double buffer 0x1, ... */
-  uint8_t pixelType;        /* 0 RGBA, 1 colour index */
-  uint8_t colorBits;        /* red + green + blue + alpha bits */
-  uint8_t redBits;          /* red bits */
-  uint8_t redShift;         /* shift of red in a pixel */
-  uint8_t greenBits;        /* green bits */
-  uint8_t greenShift;       /* shift of green in a pixel */
-  uint8_t blueBits;         /* blue bits */
-  uint8_t blueShift;        /* shift of blue in a pixel */
-  uint8_t alphaBits;        /* alpha bits */
-  uint8_t alphaShift;       /* shift of alpha in a pixel */
-  uint8_t accumBits;        /* accumulation-buffer bits */
-  uint8_t depthBits;        /* depth-buffer bits */
-  uint8_t stencilBits;      /* stencil-buffer bits */
-  uint8_t reserved;         /* overlay (low nibble) and underlay (high nibble) plane counts */
+  uint16_t nSize;           /* bytes of this record */
+  uint16_t nVersion;        /* 1 */
+  uint32_t dwFlags;         /* draw to window 0x4, support OpenGL 0x20, double buffer 0x1, ... */
+  uint8_t iPixelType;       /* 0 RGBA, 1 colour index */
+  uint8_t cColorBits;       /* red + green + blue + alpha bits */
+  uint8_t cRedBits;         /* red bits */
+  uint8_t cRedShift;        /* shift of red in a pixel */
+  uint8_t cGreenBits;       /* green bits */
+  uint8_t cGreenShift;      /* shift of green in a pixel */
+  uint8_t cBlueBits;        /* blue bits */
+  uint8_t cBlueShift;       /* shift of blue in a pixel */
+  uint8_t cAlphaBits;       /* alpha bits */
+  uint8_t cAlphaShift;      /* shift of alpha in a pixel */
+  uint8_t cAccumBits;       /* accumulation-buffer bits */
+  uint8_t cDepthBits;       /* depth-buffer bits */
+  uint8_t cStencilBits;     /* stencil-buffer bits */
+  uint8_t bReserved;        /* overlay (low nibble) and underlay (high nibble) plane counts */
 } PIXELFORMATDESCRIPTOR;
 
-/* Settings of the display that shows a window. */
-typedef struct DEVMODE {
-  uint16_t size;            /* bytes of this record */
-  uint16_t driverExtra;     /* 0 */
-  uint32_t fields;          /* which of the fields below are meant (ZT_DM_...) */
-  uint32_t bitsPerPixel;    /* bits per pixel */
-  uint32_t width;           /* width in pixels */
-  uint32_t height;          /* height in pixels */
-  uint32_t frequency;       /* refresh rate in hertz; 0 when the display does not say */
-} DEVMODE;
+/* Settings of the display that shows a window, named as in the Windows record (of which this
+ * platform keeps the fields the display calls use). */
+typedef struct DEVMODEA {
+  uint16_t dmSize;          /* bytes of this record */
+  uint16_t dmDriverExtra;   /* 0 */
+  uint32_t dmFields;        /* which of the fields below are meant (ZT_DM_...) */
+  uint32_t dmBitsPerPel;    /* bits per pixel */
+  uint32_t dmPelsWidth;     /* width in pixels */
+  uint32_t dmPelsHeight;    /* height in pixels */
+  uint32_t dmDisplayFrequency; /* refresh rate in hertz; 0 when the display does not say */
+} DEVMODEA;
+/* The display settings under their short name. */
+typedef DEVMODEA DEVMODE;
+#endif
 
-#define ZT_DM_BITSPERPEL 0x00040000u        /* DEVMODE.fields: bitsPerPixel is meant */
-#define ZT_DM_PELSWIDTH 0x00080000u         /* DEVMODE.fields: width is meant */
-#define ZT_DM_PELSHEIGHT 0x00100000u        /* DEVMODE.fields: height is meant */
-#define ZT_DM_DISPLAYFREQUENCY 0x00400000u  /* DEVMODE.fields: frequency is meant */
+#define ZT_DM_BITSPERPEL 0x00040000u        /* DEVMODEA.dmFields: dmBitsPerPel is meant */
+#define ZT_DM_PELSWIDTH 0x00080000u         /* DEVMODEA.dmFields: dmPelsWidth is meant */
+#define ZT_DM_PELSHEIGHT 0x00100000u        /* DEVMODEA.dmFields: dmPelsHeight is meant */
+#define ZT_DM_DISPLAYFREQUENCY 0x00400000u  /* DEVMODEA.dmFields: dmDisplayFrequency is meant */
 
 /* Creates an offscreen window of width x height pixels (an EGL pbuffer, no display server
  * needed); null when a size is below 1 or EGL cannot give one. */
@@ -2422,8 +2436,10 @@ class ZT_API CZentraOgl {
   int systemFontCount;                    /* number of system fonts */
   ztFont2DD** systemFonts;                /* owned array of system fonts */
   HWND window;                            /* the window of the context */
-  HDC deviceContext;                      /* where the pixel format is set and the context made current */
-  HDC firstDeviceContext;                 /* the device context taken first by CreateContext; kept only */
+  HDC deviceContext;                      /* where the pixel format is set and the context made current;
+                                           * given back to the window when the object releases what it made */
+  HDC firstDeviceContext;                 /* the device context taken first by CreateContext; kept only,
+                                           * and given back with deviceContext */
   PIXELFORMATDESCRIPTOR pixelFormat;      /* the requested, then the chosen format's description */
   int pixelFormatIndex;                   /* the chosen format */
   int shared;                             /* 1 when made by CreateSharedContext (no controller of its own) */
@@ -2431,13 +2447,14 @@ class ZT_API CZentraOgl {
   HPALETTE palette;                       /* logical palette of a palette-based format, else null */
   int width;                              /* window width in pixels */
   int height;                             /* window height in pixels */
-  DEVMODE savedDisplayMode;               /* display settings in force when CreateContext ran */
+  DEVMODEA savedDisplayMode;              /* display settings in force when CreateContext ran */
   int displayModeChanged;                 /* 1 after a successful ChangeDevMode */
   ztCreateGLContextParamsD params;        /* parameters of the last CreateContext (and SetDevMode) */
   ztZentraControlerD* controller;         /* the controller made by CreateContext */
 
  private:
-  /* Releases what this object made (controller unless shared, context, palette, fonts). */
+  /* Releases what this object made (controller unless shared, context, palette, device
+   * contexts, fonts). */
   void ReleaseOwned();
 };
 

@@ -118,8 +118,8 @@ void AddVectorTrack(ztAnimationD* animation, float* target, const Track& t, uint
   AddTimeLine(animation, target, &b, Curve::kSmooth);
 }
 
-// The angle equal to a modulo 360 degrees that is nearest to near.
-double Nearest(double a, double near) { return a - 360.0 * std::round((a - near) / 360.0); }
+// The angle equal to a modulo 360 degrees that is nearest to reference.
+double Nearest(double a, double reference) { return a - 360.0 * std::round((a - reference) / 360.0); }
 
 // The angles of a rotation nearest to the previous ones: of the two angle triples that give
 // it (x, y, z and x + 180, 180 - y, z + 180), each angle moved by whole turns towards the one

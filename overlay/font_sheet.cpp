@@ -4,9 +4,7 @@
 // moved as a whole still finds its sheet. An environment variable can name another sheet.
 #include "overlay/overlay.h"
 
-#if defined(_WIN32)
-#include "platform/win32/w32_calls.h"
-#else
+#if !defined(_WIN32)
 #include <dlfcn.h>
 #endif
 #include <unistd.h>
@@ -16,6 +14,10 @@
 #include <cstring>
 
 namespace {
+
+#if defined(_WIN32)
+constexpr DWORD kMaxModulePath = 1024;  // longest module file name looked for, with its zero
+#endif
 
 // A new string of a folder (its first folderLength bytes), a separator and a relative path;
 // null when memory runs out or the result is too long for ztMalloc.
@@ -35,8 +37,15 @@ char* JoinPath(const char* folder, size_t folderLength, const char* relative) {
 // null when the loader cannot say where that is.
 char* SheetBesideLibrary() {
 #if defined(_WIN32)
-  char file[orvex::w32::kMaxPath];
-  if (!orvex::w32::ModuleFileOf(reinterpret_cast<const void*>(&ztCreateFont2D), file)) return nullptr;
+  // The module (Orvex.dll, or the program the static archive is linked into) holding this code.
+  char file[kMaxModulePath];
+  HMODULE module = nullptr;
+  if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                         reinterpret_cast<LPCSTR>(&ztCreateFont2D), &module) == 0) {
+    return nullptr;
+  }
+  const DWORD length = GetModuleFileNameA(module, file, kMaxModulePath);
+  if (length == 0 || length >= kMaxModulePath) return nullptr;
   const char* slash = std::strrchr(file, '\\');
   const char* forward = std::strrchr(file, '/');
   if (forward != nullptr && (slash == nullptr || forward > slash)) slash = forward;

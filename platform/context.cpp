@@ -30,7 +30,7 @@ constexpr int kMaxComponentBits = 255;      // pixel-format bit counts are bytes
 constexpr int kViewportsFromPercent = 1;    // ztVPUpDateAll mode: pixel rectangles from percentages
 constexpr uint32_t kModeFields = ZT_DM_BITSPERPEL | ZT_DM_PELSWIDTH | ZT_DM_PELSHEIGHT | ZT_DM_DISPLAYFREQUENCY;
 constexpr uint32_t kRequestFlags =
-    win::PFD_DRAW_TO_WINDOW | win::PFD_SUPPORT_OPENGL | win::PFD_DOUBLEBUFFER | win::PFD_GENERIC_ACCELERATED;
+    PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_GENERIC_ACCELERATED;
 
 // Deletes a system font's texture and the image it loaded (both its own, outside the
 // database); null does nothing.
@@ -93,17 +93,25 @@ uint8_t BitsByte(int bits) {
 uint32_t RequestFlags() {
   win::OsVersionInfo v{};
   win::GetVersionExA(&v);
-  return v.majorVersion > kNewerSystemMajor ? (kRequestFlags | win::PFD_SUPPORT_COMPOSITION) : kRequestFlags;
+  return v.majorVersion > kNewerSystemMajor ? (kRequestFlags | PFD_SUPPORT_COMPOSITION) : kRequestFlags;
 }
 
 // A display mode value from a parameter (negative values ask for no mode at all).
 uint32_t ModeValue(int value) { return value < 0 ? UINT32_MAX : static_cast<uint32_t>(value); }
 
+// Bytes a display-settings record says it has: on Windows the ANSI record up to its second
+// reserved field, what the display calls read; here the whole record.
+#if defined(_WIN32)
+constexpr WORD kDisplayModeBytes = 148;
+#else
+constexpr uint16_t kDisplayModeBytes = sizeof(DEVMODEA);
+#endif
+
 // A fresh display-settings record.
-DEVMODE EmptyMode() {
-  DEVMODE m{};
-  m.size = sizeof(DEVMODE);
-  m.driverExtra = 0;
+DEVMODEA EmptyMode() {
+  DEVMODEA m{};
+  m.dmSize = kDisplayModeBytes;
+  m.dmDriverExtra = 0;
   return m;
 }
 
@@ -162,7 +170,8 @@ CZentraOgl& CZentraOgl::operator=(const CZentraOgl& other) {
   return *this;
 }
 
-// Releases what this object made: controller unless shared, context, system fonts.
+// Releases what this object made: controller unless shared, context, device contexts, system
+// fonts.
 void CZentraOgl::ReleaseOwned() {
   Ownership* own = FindOwnership(this);
   if (own == nullptr) return;
@@ -171,6 +180,12 @@ void CZentraOgl::ReleaseOwned() {
   orvex::ListRemove(&g_ownerships, own, &Ownership::next, &Ownership::previous);
   ztFree(own);
   ReleaseContext();
+  // The device contexts taken from the window go back to it (a window of a class without
+  // device contexts of its own lends them from a shared cache).
+  if (firstDeviceContext != deviceContext) win::ReleaseDC(window, firstDeviceContext);
+  win::ReleaseDC(window, deviceContext);
+  firstDeviceContext = nullptr;
+  deviceContext = nullptr;
   for (int i = 0; i < systemFontCount; ++i) {
     ztTextureD* texture = systemFonts[i] != nullptr ? systemFonts[i]->texture : nullptr;
     if (systemFonts[i] != nullptr) ztDelete(ZT_TYPE_FONT2D, systemFonts[i]);
@@ -211,7 +226,7 @@ int CZentraOgl::CreateContext(HWND hwnd, ztCreateGLContextParamsD* p) {
   params = p != nullptr ? *p : defaultParams;
 
   savedDisplayMode = EmptyMode();
-  if (!win::EnumDisplaySettingsA(hwnd, win::ENUM_CURRENT_SETTINGS, &savedDisplayMode)) {
+  if (!win::EnumDisplaySettingsA(hwnd, ENUM_CURRENT_SETTINGS, &savedDisplayMode)) {
     return ztReturnError(ZT_ERR_CTX_DISPLAY_SETTINGS);
   }
   firstDeviceContext = win::GetDC(hwnd);
@@ -229,10 +244,10 @@ int CZentraOgl::CreateContext(HWND hwnd, ztCreateGLContextParamsD* p) {
   if (win::DescribePixelFormat(deviceContext, 1, sizeof(pixelFormat), &pixelFormat) == 0) {
     return ztReturnError(ZT_ERR_CTX_FIRST_FORMAT);
   }
-  pixelFormat.flags = RequestFlags();
-  pixelFormat.pixelType = win::PFD_TYPE_RGBA;
-  pixelFormat.colorBits = BitsByte(params.colorBits);
-  pixelFormat.depthBits = BitsByte(params.depthBits > 0 ? params.depthBits : kDefaultDepthBits);
+  pixelFormat.dwFlags = RequestFlags();
+  pixelFormat.iPixelType = PFD_TYPE_RGBA;
+  pixelFormat.cColorBits = BitsByte(params.colorBits);
+  pixelFormat.cDepthBits = BitsByte(params.depthBits > 0 ? params.depthBits : kDefaultDepthBits);
 
   pixelFormatIndex = win::ChoosePixelFormat(deviceContext, &pixelFormat);
   if (pixelFormatIndex == 0) return ztReturnError(ZT_ERR_CTX_NO_FORMAT);
@@ -249,18 +264,18 @@ int CZentraOgl::CreateContext(HWND hwnd, ztCreateGLContextParamsD* p) {
   auto swapInterval = reinterpret_cast<SwapInterval>(win::wglGetProcAddress("wglSwapIntervalEXT"));
   if (swapInterval != nullptr) swapInterval(params.swapInterval);
 
-  const bool accelerated = (pixelFormat.flags & win::PFD_GENERIC_ACCELERATED) != 0;
+  const bool accelerated = (pixelFormat.dwFlags & PFD_GENERIC_ACCELERATED) != 0;
   controller = orvex::CreateController(width, height, accelerated ? 1 : 0);
   if (controller == nullptr) return ztReturnError(ZT_ERR_CTX_CONTROLLER);
   own->controller = controller;
   MakeCurrent();
 
   controller->deviceContext = deviceContext;
-  controller->contextWords[0] = pixelFormat.reserved;
+  controller->contextWords[0] = pixelFormat.bReserved;
   controller->contextWords[1] = 0;
-  controller->contextWords[2] = static_cast<int>(savedDisplayMode.width);
-  controller->contextWords[3] = static_cast<int>(savedDisplayMode.height);
-  controller->contextWords[4] = static_cast<int>(savedDisplayMode.frequency);
+  controller->contextWords[2] = static_cast<int>(savedDisplayMode.dmPelsWidth);
+  controller->contextWords[3] = static_cast<int>(savedDisplayMode.dmPelsHeight);
+  controller->contextWords[4] = static_cast<int>(savedDisplayMode.dmDisplayFrequency);
   hardwareFlags = accelerated ? ZT_CONTEXT_ACCELERATED : ZT_CONTEXT_NOT_ACCELERATED;
   return hardwareFlags;
 }
@@ -335,16 +350,16 @@ void CZentraOgl::ResizeContext(int newWidth, int newHeight) {
 
 // Switches the display to the parameters' full-screen mode.
 int CZentraOgl::ChangeDevMode() {
-  DEVMODE mode = EmptyMode();
-  if (!win::EnumDisplaySettingsA(window, win::ENUM_CURRENT_SETTINGS, &mode)) {
+  DEVMODEA mode = EmptyMode();
+  if (!win::EnumDisplaySettingsA(window, ENUM_CURRENT_SETTINGS, &mode)) {
     return ztReturnError(ZT_ERR_CTX_DISPLAY_MODE);
   }
-  mode.bitsPerPixel = ModeValue(params.colorBits);
-  mode.width = ModeValue(params.width);
-  mode.height = ModeValue(params.height);
-  mode.frequency = ModeValue(params.refresh);
-  mode.fields = kModeFields;
-  if (win::ChangeDisplaySettingsA(window, &mode, win::CDS_FULLSCREEN) < 0) {
+  mode.dmBitsPerPel = ModeValue(params.colorBits);
+  mode.dmPelsWidth = ModeValue(params.width);
+  mode.dmPelsHeight = ModeValue(params.height);
+  mode.dmDisplayFrequency = ModeValue(params.refresh);
+  mode.dmFields = kModeFields;
+  if (win::ChangeDisplaySettingsA(window, &mode, CDS_FULLSCREEN) < 0) {
     return ztReturnError(ZT_ERR_CTX_DISPLAY_MODE);
   }
   displayModeChanged = 1;
@@ -354,8 +369,8 @@ int CZentraOgl::ChangeDevMode() {
 // Restores the display settings saved by CreateContext after a ChangeDevMode.
 void CZentraOgl::RestoreDevMode() {
   if (displayModeChanged == 0) return;
-  savedDisplayMode.fields = kModeFields;
-  win::ChangeDisplaySettingsA(window, &savedDisplayMode, win::CDS_FULLSCREEN);
+  savedDisplayMode.dmFields = kModeFields;
+  win::ChangeDisplaySettingsA(window, &savedDisplayMode, CDS_FULLSCREEN);
 }
 
 // Stores the full-screen mode that the next ChangeDevMode asks for.

@@ -57,7 +57,7 @@ void DestroyController(ztZentraControlerD* c) {
 }
 
 void ShowMessage(const char* text) {
-  win::MessageBoxA(nullptr, text, kMessageCaption, win::MB_OK | win::MB_ICONINFORMATION);
+  win::MessageBoxA(nullptr, text, kMessageCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 }  // namespace orvex

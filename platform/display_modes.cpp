@@ -16,12 +16,12 @@ constexpr int kFrequencyTolerance = 1;           // hertz a mode may differ from
 constexpr uint32_t kAnyFrequency = 1;            // 0 or 1 asks for the display's default rate
 
 // Writes a mode into a settings record, keeping its size and driver-extra fields.
-void WriteMode(DEVMODE* s, uint32_t bits, uint32_t width, uint32_t height, uint32_t frequency) {
-  s->fields = kModeFields;
-  s->bitsPerPixel = bits;
-  s->width = width;
-  s->height = height;
-  s->frequency = frequency;
+void WriteMode(DEVMODEA* s, uint32_t bits, uint32_t width, uint32_t height, uint32_t frequency) {
+  s->dmFields = kModeFields;
+  s->dmBitsPerPel = bits;
+  s->dmPelsWidth = width;
+  s->dmPelsHeight = height;
+  s->dmDisplayFrequency = frequency;
 }
 
 // Bits per pixel of the screen's default depth (e.g. 32 for depth 24).
@@ -102,7 +102,7 @@ class WindowScreen {
   WindowScreen& operator=(const WindowScreen&) = delete;
 
   // Reads the current mode; false when the window is gone.
-  bool Current(DEVMODE* s) const {
+  bool Current(DEVMODEA* s) const {
     if (!valid_) return false;
     const uint32_t bits = ScreenBitsPerPixel(display_, screen_);
     const XRRModeInfo* m = crtc_ != nullptr ? FindMode(resources_, crtc_->mode) : nullptr;
@@ -116,14 +116,14 @@ class WindowScreen {
   }
 
   // Switches the CRTC to the mode the settings name: a DISP_CHANGE_ code.
-  int Change(const DEVMODE& wanted) const {
-    DEVMODE now{};
+  int Change(const DEVMODEA& wanted) const {
+    DEVMODEA now{};
     if (!Current(&now) || crtc_ == nullptr) return DISP_CHANGE_FAILED;
-    const uint32_t bits = (wanted.fields & ZT_DM_BITSPERPEL) != 0 ? wanted.bitsPerPixel : now.bitsPerPixel;
-    const uint32_t width = (wanted.fields & ZT_DM_PELSWIDTH) != 0 ? wanted.width : now.width;
-    const uint32_t height = (wanted.fields & ZT_DM_PELSHEIGHT) != 0 ? wanted.height : now.height;
-    const uint32_t rate = (wanted.fields & ZT_DM_DISPLAYFREQUENCY) != 0 ? wanted.frequency : 0;
-    if (bits != now.bitsPerPixel) return DISP_CHANGE_BADMODE;
+    const uint32_t bits = (wanted.dmFields & ZT_DM_BITSPERPEL) != 0 ? wanted.dmBitsPerPel : now.dmBitsPerPel;
+    const uint32_t width = (wanted.dmFields & ZT_DM_PELSWIDTH) != 0 ? wanted.dmPelsWidth : now.dmPelsWidth;
+    const uint32_t height = (wanted.dmFields & ZT_DM_PELSHEIGHT) != 0 ? wanted.dmPelsHeight : now.dmPelsHeight;
+    const uint32_t rate = (wanted.dmFields & ZT_DM_DISPLAYFREQUENCY) != 0 ? wanted.dmDisplayFrequency : 0;
+    if (bits != now.dmBitsPerPel) return DISP_CHANGE_BADMODE;
     const XRRModeInfo* mode = MatchingMode(width, height, rate);
     if (mode == nullptr) return DISP_CHANGE_BADMODE;
     if (mode->id == crtc_->mode) return DISP_CHANGE_SUCCESSFUL;
@@ -165,7 +165,7 @@ class WindowScreen {
 
 }  // namespace
 
-bool EnumDisplaySettingsA(HWND window, int mode, DEVMODE* settings) {
+bool EnumDisplaySettingsA(HWND window, int mode, DEVMODEA* settings) {
   if (InjectedFailure(Call::kEnumDisplaySettings)) return false;
   if (settings == nullptr || mode != ENUM_CURRENT_SETTINGS) return false;
   const WindowRecord* w = FindWindow(reinterpret_cast<uintptr_t>(window));
@@ -178,7 +178,7 @@ bool EnumDisplaySettingsA(HWND window, int mode, DEVMODE* settings) {
   return WindowScreen(w).Current(settings);
 }
 
-int ChangeDisplaySettingsA(HWND window, const DEVMODE* settings, uint32_t) {
+int ChangeDisplaySettingsA(HWND window, const DEVMODEA* settings, uint32_t) {
   const WindowRecord* w = FindWindow(reinterpret_cast<uintptr_t>(window));
   if (settings == nullptr) return DISP_CHANGE_BADMODE;
   if (w == nullptr || w->kind == WindowKind::kOffscreen) return DISP_CHANGE_FAILED;

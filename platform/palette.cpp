@@ -26,8 +26,8 @@ const SystemColor kSystemColors[] = {
 
 // True for the 8-bit format with red 3 bits at 0, green 3 at 3 and blue 2 at 6.
 bool IsSystemPaletteFormat(const PIXELFORMATDESCRIPTOR& pfd) {
-  return pfd.colorBits == 8 && pfd.redBits == 3 && pfd.redShift == 0 && pfd.greenBits == 3 &&
-         pfd.greenShift == 3 && pfd.blueBits == 2 && pfd.blueShift == 6;
+  return pfd.cColorBits == 8 && pfd.cRedBits == 3 && pfd.cRedShift == 0 && pfd.cGreenBits == 3 &&
+         pfd.cGreenShift == 3 && pfd.cBlueBits == 2 && pfd.cBlueShift == 6;
 }
 
 }  // namespace
@@ -44,12 +44,12 @@ unsigned char PaletteComponent(int index, unsigned bits, unsigned shift) {
 }
 
 int PaletteForFormat(const PIXELFORMATDESCRIPTOR& pfd, PaletteEntry out[256]) {
-  if ((pfd.flags & PFD_NEED_PALETTE) == 0 || pfd.colorBits < 1 || pfd.colorBits > kMaxPaletteBits) return 0;
-  const int count = 1 << pfd.colorBits;
+  if ((pfd.dwFlags & PFD_NEED_PALETTE) == 0 || pfd.cColorBits < 1 || pfd.cColorBits > kMaxPaletteBits) return 0;
+  const int count = 1 << pfd.cColorBits;
   for (int i = 0; i < count; ++i) {
-    out[i].red = PaletteComponent(i, pfd.redBits, pfd.redShift);
-    out[i].green = PaletteComponent(i, pfd.greenBits, pfd.greenShift);
-    out[i].blue = PaletteComponent(i, pfd.blueBits, pfd.blueShift);
+    out[i].red = PaletteComponent(i, pfd.cRedBits, pfd.cRedShift);
+    out[i].green = PaletteComponent(i, pfd.cGreenBits, pfd.cGreenShift);
+    out[i].blue = PaletteComponent(i, pfd.cBlueBits, pfd.cBlueShift);
     out[i].flags = 0;
   }
   if (IsSystemPaletteFormat(pfd)) {

@@ -258,16 +258,16 @@ struct FormatScore {
 
 // Scores a config against a request.
 FormatScore ScoreConfig(EGLDisplay display, EGLConfig config, const PIXELFORMATDESCRIPTOR& want) {
-  const ChannelTarget t = TargetChannels(want.colorBits);
+  const ChannelTarget t = TargetChannels(want.cColorBits);
   const int r = ConfigAttrib(display, config, EGL_RED_SIZE);
   const int g = ConfigAttrib(display, config, EGL_GREEN_SIZE);
   const int b = ConfigAttrib(display, config, EGL_BLUE_SIZE);
   const int a = ConfigAttrib(display, config, EGL_ALPHA_SIZE);
   FormatScore s{};
   s.color = std::abs(r - t.red) + std::abs(g - t.green) + std::abs(b - t.blue) + std::abs(a - t.alpha) +
-            std::abs(r + g + b + a - want.colorBits);
-  s.depth = BitsPenalty(ConfigAttrib(display, config, EGL_DEPTH_SIZE), want.depthBits);
-  s.stencil = BitsPenalty(ConfigAttrib(display, config, EGL_STENCIL_SIZE), want.stencilBits);
+            std::abs(r + g + b + a - want.cColorBits);
+  s.depth = BitsPenalty(ConfigAttrib(display, config, EGL_DEPTH_SIZE), want.cDepthBits);
+  s.stencil = BitsPenalty(ConfigAttrib(display, config, EGL_STENCIL_SIZE), want.cStencilBits);
   s.samples = ConfigAttrib(display, config, EGL_SAMPLES);
   return s;
 }
@@ -340,6 +340,9 @@ HDC GetDC(HWND window) {
   return w != nullptr ? reinterpret_cast<HDC>(w->handle) : nullptr;
 }
 
+// A device context here is the window's own handle: there is nothing to give back.
+void ReleaseDC(HWND, HDC) {}
+
 HWND WindowFromDC(HDC dc) {
   WindowRecord* w = FindDCWindow(dc);
   return w != nullptr ? reinterpret_cast<HWND>(w->handle) : nullptr;
@@ -405,30 +408,30 @@ int DescribePixelFormat(HDC dc, int index, unsigned size, PIXELFORMATDESCRIPTOR*
   const int b = ConfigAttrib(display, config, EGL_BLUE_SIZE);
   const int a = ConfigAttrib(display, config, EGL_ALPHA_SIZE);
   *pfd = PIXELFORMATDESCRIPTOR{};
-  pfd->size = sizeof(PIXELFORMATDESCRIPTOR);
-  pfd->version = 1;
-  pfd->flags = PFD_SUPPORT_OPENGL;
-  if (w->kind == WindowKind::kX11) pfd->flags |= PFD_DRAW_TO_WINDOW | PFD_DOUBLEBUFFER;
-  if (ConfigAttrib(display, config, EGL_CONFIG_CAVEAT) == EGL_SLOW_CONFIG) pfd->flags |= PFD_GENERIC_FORMAT;
-  pfd->pixelType = PFD_TYPE_RGBA;
-  pfd->colorBits = static_cast<uint8_t>(r + g + b + a);
-  pfd->redBits = static_cast<uint8_t>(r);
-  pfd->redShift = static_cast<uint8_t>(g + b);
-  pfd->greenBits = static_cast<uint8_t>(g);
-  pfd->greenShift = static_cast<uint8_t>(b);
-  pfd->blueBits = static_cast<uint8_t>(b);
-  pfd->blueShift = 0;
-  pfd->alphaBits = static_cast<uint8_t>(a);
-  pfd->alphaShift = static_cast<uint8_t>(r + g + b);
-  pfd->depthBits = static_cast<uint8_t>(ConfigAttrib(display, config, EGL_DEPTH_SIZE));
-  pfd->stencilBits = static_cast<uint8_t>(ConfigAttrib(display, config, EGL_STENCIL_SIZE));
+  pfd->nSize = sizeof(PIXELFORMATDESCRIPTOR);
+  pfd->nVersion = 1;
+  pfd->dwFlags = PFD_SUPPORT_OPENGL;
+  if (w->kind == WindowKind::kX11) pfd->dwFlags |= PFD_DRAW_TO_WINDOW | PFD_DOUBLEBUFFER;
+  if (ConfigAttrib(display, config, EGL_CONFIG_CAVEAT) == EGL_SLOW_CONFIG) pfd->dwFlags |= PFD_GENERIC_FORMAT;
+  pfd->iPixelType = PFD_TYPE_RGBA;
+  pfd->cColorBits = static_cast<uint8_t>(r + g + b + a);
+  pfd->cRedBits = static_cast<uint8_t>(r);
+  pfd->cRedShift = static_cast<uint8_t>(g + b);
+  pfd->cGreenBits = static_cast<uint8_t>(g);
+  pfd->cGreenShift = static_cast<uint8_t>(b);
+  pfd->cBlueBits = static_cast<uint8_t>(b);
+  pfd->cBlueShift = 0;
+  pfd->cAlphaBits = static_cast<uint8_t>(a);
+  pfd->cAlphaShift = static_cast<uint8_t>(r + g + b);
+  pfd->cDepthBits = static_cast<uint8_t>(ConfigAttrib(display, config, EGL_DEPTH_SIZE));
+  pfd->cStencilBits = static_cast<uint8_t>(ConfigAttrib(display, config, EGL_STENCIL_SIZE));
   return w->configCount;
 }
 
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* pfd) {
   if (InjectedFailure(Call::kChoosePixelFormat)) return 0;
   WindowRecord* w = FindDCWindow(dc);
-  if (w == nullptr || pfd == nullptr || pfd->pixelType != PFD_TYPE_RGBA) return 0;
+  if (w == nullptr || pfd == nullptr || pfd->iPixelType != PFD_TYPE_RGBA) return 0;
   int best = 0;
   FormatScore bestScore{};
   for (int i = 0; i < w->configCount; ++i) {

@@ -1,16 +1,18 @@
-// winsys.h - the window-system calls the rendering context class makes, written for Linux:
-// windows (offscreen EGL pbuffers on Mesa's surfaceless platform, or a host's X11 window),
-// device contexts, pixel formats over EGL configs, rendering contexts, buffer swaps, display
-// settings through XRandR, the system version, the message box and the proc-address lookup.
-// The names and results follow the calls they stand in for; EGL and X11 stay inside
-// winsys.cpp and display_modes.cpp.
+// winsys.h - the window-system calls the rendering context class makes: windows (offscreen
+// windows, or a host's window), device contexts, pixel formats, rendering contexts, buffer
+// swaps, display settings, the system version, the message box and the proc-address lookup.
+// On Linux they stand in for the Windows calls of the same names (winsys.cpp and
+// display_modes.cpp, over EGL, X11 and XRandR, which stay inside them); on Windows
+// win32/winsys_win32.cpp makes the real calls. The names and results follow those calls.
 #pragma once
 
 #include "core/core.h"
 
-namespace orvex::win {
-
 // ---- Constants the class uses ---------------------------------------------------------------
+
+// <windows.h> gives these on Windows (as macros); the Linux layer defines them with the same
+// values, outside any namespace, so that the library names them alike on both systems.
+#if !defined(_WIN32)
 
 constexpr uint32_t PFD_DOUBLEBUFFER = 0x1;            // the format has a back buffer
 constexpr uint32_t PFD_DRAW_TO_WINDOW = 0x4;          // the format can draw to a window
@@ -29,6 +31,9 @@ constexpr int DISP_CHANGE_BADMODE = -2;    // ChangeDisplaySettingsA: no such mo
 
 constexpr unsigned MB_OK = 0x0;               // message box with one OK button
 constexpr unsigned MB_ICONINFORMATION = 0x40;  // message box with the information icon
+#endif
+
+namespace orvex::win {
 
 // The operating-system version (the kernel's release numbers on Linux).
 struct OsVersionInfo {
@@ -47,6 +52,9 @@ bool IsWindow(HWND window);
 bool IsOffscreenWindow(HWND window);
 // The window's device context, or null for a window that is not live.
 HDC GetDC(HWND window);
+// Gives back a device context taken with GetDC once the library no longer uses it; nothing
+// for null, for a window that is gone and for device contexts a window keeps for its life.
+void ReleaseDC(HWND window, HDC dc);
 // The window a device context belongs to, or null when the window is gone.
 HWND WindowFromDC(HDC dc);
 // The window's rectangle (left, top, right, bottom in pixels); false for a window not live.
@@ -93,10 +101,10 @@ GLProc wglGetProcAddress(const char* name);
 // Reads the settings of the display that shows the window (mode ENUM_CURRENT_SETTINGS). An
 // offscreen window is its own display: its size, 32 bits per pixel and 0 Hz; a handle that
 // is not a window reads as an empty display of the same kind.
-bool EnumDisplaySettingsA(HWND window, int mode, DEVMODE* settings);
+bool EnumDisplaySettingsA(HWND window, int mode, DEVMODEA* settings);
 // Switches the window's display to the fields the settings name: DISP_CHANGE_SUCCESSFUL, or
 // a negative DISP_CHANGE_ code (always for offscreen windows, which have no display).
-int ChangeDisplaySettingsA(HWND window, const DEVMODE* settings, uint32_t flags);
+int ChangeDisplaySettingsA(HWND window, const DEVMODEA* settings, uint32_t flags);
 
 // ---- System -------------------------------------------------------------------------------
 

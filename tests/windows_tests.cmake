@@ -35,3 +35,12 @@ foreach(folder core math scene render geometry effects image io platform view ov
     target_compile_options(test_${folder} PRIVATE ${ORVEX_WARNINGS})
   endif()
 endforeach()
+
+# Hosts that include <windows.h> and Orvex.h together (either order, C and C++, the whole of
+# <windows.h>), linked with Orvex.dll as a host links it.
+add_executable(test_windows_host windows_host/test_windows_host.cpp windows_host/host_c_windows_first.c
+               windows_host/host_c_orvex_first.c windows_host/host_cpp_windows_first.cpp
+               windows_host/host_cpp_orvex_first.cpp)
+target_link_libraries(test_windows_host PRIVATE Orvex gtest_main opengl32)
+target_include_directories(test_windows_host PRIVATE ${CMAKE_SOURCE_DIR}/include)
+target_compile_options(test_windows_host PRIVATE ${ORVEX_WARNINGS})

@@ -48,7 +48,7 @@ void InitTextStyle(TextStyle* style) {
   style->antialias = 1;
 }
 
-int DrawText(Bitmap* bitmap, int, int, const char* text, const TextStyle* style, const Color* color) {
+int DrawTextAt(Bitmap* bitmap, int, int, const char* text, const TextStyle* style, const Color* color) {
   if (!BitmapUsable(bitmap) || text == nullptr || color == nullptr) {
     return ztReturnError(ZT_ERR_INVALID_ARG);
   }

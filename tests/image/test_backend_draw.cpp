@@ -185,14 +185,14 @@ TEST_F(Shapes, ClippingAtTheEdges) {
 
 // Coordinates past the drawing limit, negative sizes and missing colours are refused.
 TEST_F(Shapes, BadArgumentsChangeNothing) {
-  const int far = img::kMaxDrawCoordinate + 1;
-  EXPECT_EQ(img::DrawLine(bitmap(), 0, 0, far, 0, 1, &kRed), ZT_ERR_INVALID_ARG);
-  EXPECT_EQ(img::DrawLine(bitmap(), 0, 0, 5, 5, far, &kRed), ZT_ERR_INVALID_ARG);
+  const int outside = img::kMaxDrawCoordinate + 1;
+  EXPECT_EQ(img::DrawLine(bitmap(), 0, 0, outside, 0, 1, &kRed), ZT_ERR_INVALID_ARG);
+  EXPECT_EQ(img::DrawLine(bitmap(), 0, 0, 5, 5, outside, &kRed), ZT_ERR_INVALID_ARG);
   EXPECT_EQ(img::DrawLine(bitmap(), 0, 0, 5, 5, 1, nullptr), ZT_ERR_INVALID_ARG);
-  EXPECT_EQ(img::DrawRectangle(bitmap(), -far, 0, 5, 5, 1, &kRed, nullptr), ZT_ERR_INVALID_ARG);
+  EXPECT_EQ(img::DrawRectangle(bitmap(), -outside, 0, 5, 5, 1, &kRed, nullptr), ZT_ERR_INVALID_ARG);
   EXPECT_EQ(img::DrawRectangle(bitmap(), 0, 0, -5, 5, 1, &kRed, nullptr), ZT_ERR_INVALID_ARG);
   EXPECT_EQ(img::DrawCircle(bitmap(), 0, 0, -1, 1, &kRed, nullptr), ZT_ERR_INVALID_ARG);
-  EXPECT_EQ(img::DrawCircle(bitmap(), 0, 0, far, 1, &kRed, nullptr), ZT_ERR_INVALID_ARG);
+  EXPECT_EQ(img::DrawCircle(bitmap(), 0, 0, outside, 1, &kRed, nullptr), ZT_ERR_INVALID_ARG);
   EXPECT_EQ(img::DrawPoint(bitmap(), 0, 0, 1, nullptr), ZT_ERR_INVALID_ARG);
   EXPECT_EQ(img::DrawPoint(nullptr, 0, 0, 1, &kRed), ZT_ERR_INVALID_ARG);
   EXPECT_EQ(ChangedPixels(), 0);
@@ -252,7 +252,7 @@ class Text : public Canvas {
   }
   // Draws and returns the number of inked pixels.
   int Draw(const char* text, int x = 4, int y = 8) {
-    EXPECT_EQ(img::DrawText(bitmap(), x, y, text, &style_, &kRed), ZT_OK) << text;
+    EXPECT_EQ(img::DrawTextAt(bitmap(), x, y, text, &style_, &kRed), ZT_OK) << text;
     return ChangedPixels();
   }
   // Inked pixels in row y.
@@ -373,13 +373,13 @@ TEST_F(Text, UnusualInput) {
   img::TextStyle bad = style_;
   for (int size : {0, -4, img::kMaxFontSize + 1}) {
     bad.size = size;
-    EXPECT_EQ(img::DrawText(bitmap(), 0, 0, "x", &bad, &kRed), ZT_ERR_INVALID_ARG) << size;
+    EXPECT_EQ(img::DrawTextAt(bitmap(), 0, 0, "x", &bad, &kRed), ZT_ERR_INVALID_ARG) << size;
   }
-  EXPECT_EQ(img::DrawText(bitmap(), 0, 0, nullptr, &style_, &kRed), ZT_ERR_INVALID_ARG);
-  EXPECT_EQ(img::DrawText(bitmap(), 0, 0, "x", &style_, nullptr), ZT_ERR_INVALID_ARG);
-  EXPECT_EQ(img::DrawText(nullptr, 0, 0, "x", &style_, &kRed), ZT_ERR_INVALID_ARG);
+  EXPECT_EQ(img::DrawTextAt(bitmap(), 0, 0, nullptr, &style_, &kRed), ZT_ERR_INVALID_ARG);
+  EXPECT_EQ(img::DrawTextAt(bitmap(), 0, 0, "x", &style_, nullptr), ZT_ERR_INVALID_ARG);
+  EXPECT_EQ(img::DrawTextAt(nullptr, 0, 0, "x", &style_, &kRed), ZT_ERR_INVALID_ARG);
   Reset(img::kTypeGrey, 64, 32);
-  EXPECT_EQ(img::DrawText(bitmap(), 2, 2, "grey", nullptr, &kRed), ZT_OK);  // null: defaults
+  EXPECT_EQ(img::DrawTextAt(bitmap(), 2, 2, "grey", nullptr, &kRed), ZT_OK);  // null: defaults
   EXPECT_GT(ChangedPixels(), 0);
 }
 

@@ -304,9 +304,9 @@ TEST_F(FileStreamTest, OffsetsBeyondFourGigabytesAreNotTruncated) {
   ztStreamD* s = ztStreamOpenFile(ZT_STREAM_READ, path.c_str());
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(ztStreamGetSize(s), fileSize);
-  const int64_t far = (int64_t{4} << 30) + 7;
-  EXPECT_EQ(ztStreamSeek(s, ZT_STREAM_SEEK_START, far), ZT_STREAM_SEEK_OK);
-  EXPECT_EQ(ztStreamGetPosition(s), far);
+  const int64_t beyond4GiB = (int64_t{4} << 30) + 7;
+  EXPECT_EQ(ztStreamSeek(s, ZT_STREAM_SEEK_START, beyond4GiB), ZT_STREAM_SEEK_OK);
+  EXPECT_EQ(ztStreamGetPosition(s), beyond4GiB);
   EXPECT_EQ(ztStreamSeek(s, ZT_STREAM_SEEK_END, -1), ZT_STREAM_SEEK_OK);
   EXPECT_EQ(ztStreamGetPosition(s), fileSize - 1);
   EXPECT_EQ(ztStreamClose(s), ZT_OK);

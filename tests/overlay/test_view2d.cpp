@@ -106,8 +106,8 @@ TEST_F(View2D, CentredQuadsUseIntegerHalves) {
 TEST_F(View2D, QuadTextureCoordinatesOnlyForAPositiveRepeat) {
   struct Case {
     float t;
-    float far;   // texture coordinate at the far corner
-    float near;  // texture coordinate at the bottom-left corner
+    float farCorner;   // texture coordinate at the far corner
+    float nearCorner;  // texture coordinate at the bottom-left corner
   };
   // Without a repeat the quad keeps the current coordinate (0.25 here).
   const Case cases[] = {{2.0f, 2.0f, 0.0f}, {0.0f, 0.25f, 0.25f}, {-1.0f, 0.25f, 0.25f}};
@@ -119,9 +119,9 @@ TEST_F(View2D, QuadTextureCoordinatesOnlyForAPositiveRepeat) {
       ztEndDraw();
     });
     ASSERT_EQ(corners.size(), 4u) << c.t;
-    EXPECT_TRUE(Has(corners, {14, 14, c.far, c.far})) << c.t;
-    EXPECT_TRUE(Has(corners, {4, 4, c.near, c.near})) << c.t;
-    EXPECT_TRUE(Has(corners, {14, 4, c.far, c.near})) << c.t;
+    EXPECT_TRUE(Has(corners, {14, 14, c.farCorner, c.farCorner})) << c.t;
+    EXPECT_TRUE(Has(corners, {4, 4, c.nearCorner, c.nearCorner})) << c.t;
+    EXPECT_TRUE(Has(corners, {14, 4, c.farCorner, c.nearCorner})) << c.t;
   }
 }
 

@@ -55,14 +55,14 @@ TEST_F(ContextTest, NullParametersUseTheDefaults) {
   CZentraOgl& c = gl.context();
   EXPECT_EQ(c.GetOGLHardwareFlags(), result);
   const PIXELFORMATDESCRIPTOR pfd = c.GetPfd();
-  EXPECT_EQ(pfd.colorBits, 32);
-  EXPECT_EQ(pfd.depthBits, 24);
+  EXPECT_EQ(pfd.cColorBits, 32);
+  EXPECT_EQ(pfd.cDepthBits, 24);
   EXPECT_EQ(GetInt(GL_DEPTH_BITS), 24);
   EXPECT_EQ(GetInt(GL_RED_BITS), 8);
   EXPECT_EQ(GetInt(GL_ALPHA_BITS), 8);
   EXPECT_GE(c.GetPfdIndex(), 1);
   // The generic-accelerated bit decides the result and the controller's flag alike.
-  const bool accelerated = (pfd.flags & win::PFD_GENERIC_ACCELERATED) != 0;
+  const bool accelerated = (pfd.dwFlags & PFD_GENERIC_ACCELERATED) != 0;
   EXPECT_EQ(result, accelerated ? ZT_CONTEXT_ACCELERATED : ZT_CONTEXT_NOT_ACCELERATED);
 
   ztZentraControlerD* ctl = c.GetCurrentControler();
@@ -75,7 +75,7 @@ TEST_F(ContextTest, NullParametersUseTheDefaults) {
   EXPECT_NE(ctl->deviceContext, nullptr);
   EXPECT_EQ(ctl->currentEngine, nullptr);
   // Context words: reserved byte, 0, then the display mode (an offscreen window's own size).
-  EXPECT_EQ(ctl->contextWords[0], pfd.reserved);
+  EXPECT_EQ(ctl->contextWords[0], pfd.bReserved);
   EXPECT_EQ(ctl->contextWords[1], 0);
   EXPECT_EQ(ctl->contextWords[2], kWidth);
   EXPECT_EQ(ctl->contextWords[3], kHeight);
@@ -99,8 +99,8 @@ bool OffersColourBits(HDC dc, int colorBits) {
   const int count = win::DescribePixelFormat(dc, 1, sizeof(PIXELFORMATDESCRIPTOR), nullptr);
   for (int i = 1; i <= count; ++i) {
     PIXELFORMATDESCRIPTOR pfd{};
-    if (win::DescribePixelFormat(dc, i, sizeof(pfd), &pfd) > 0 && pfd.pixelType == win::PFD_TYPE_RGBA &&
-        pfd.colorBits == colorBits) {
+    if (win::DescribePixelFormat(dc, i, sizeof(pfd), &pfd) > 0 && pfd.iPixelType == PFD_TYPE_RGBA &&
+        pfd.cColorBits == colorBits) {
       return true;
     }
   }
@@ -130,7 +130,7 @@ TEST_P(ContextBitsTest, FormatChoiceHonoursColourAndDepthBits) {
   EXPECT_EQ(GetInt(GL_BLUE_BITS), blue);
   EXPECT_EQ(GetInt(GL_ALPHA_BITS), k.alpha);
   EXPECT_EQ(GetInt(GL_DEPTH_BITS), k.depth);
-  EXPECT_EQ(gl.context().GetPfd().depthBits, k.depth);
+  EXPECT_EQ(gl.context().GetPfd().cDepthBits, k.depth);
   EXPECT_EQ(gl.controller()->caps.depthBits, k.depth);
 }
 
@@ -484,12 +484,6 @@ TEST_F(ContextTest, ResizeGivesTheOffscreenWindowTheNewSize) {
   glClear(GL_COLOR_BUFFER_BIT);
   uint8_t px[4] = {};
   glReadPixels(99, 29, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
-#if defined(_WIN32)
-  // Wine keeps the OpenGL surface of a hidden window at the size it had when its pixel format
-  // was set (64 x 48 here, also after the context is made current again): what lies beyond is
-  // not drawn. Within the old size the clear is seen.
-  glReadPixels(kWidth - 1, 29, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
-#endif
   EXPECT_EQ(px[2], 255);
   // A size below 1 is stored but leaves the surface as it is.
   gl.context().ResizeContext(0, -4);
@@ -531,13 +525,13 @@ TEST_F(ContextTest, ComponentFromIndexSpreadsTheLevels) {
 
 TEST_F(ContextTest, PaletteOfThe332FormatHoldsTheSystemColours) {
   PIXELFORMATDESCRIPTOR pfd{};
-  pfd.flags = win::PFD_NEED_PALETTE;
-  pfd.colorBits = 8;
-  pfd.redBits = 3;
-  pfd.greenBits = 3;
-  pfd.greenShift = 3;
-  pfd.blueBits = 2;
-  pfd.blueShift = 6;
+  pfd.dwFlags = PFD_NEED_PALETTE;
+  pfd.cColorBits = 8;
+  pfd.cRedBits = 3;
+  pfd.cGreenBits = 3;
+  pfd.cGreenShift = 3;
+  pfd.cBlueBits = 2;
+  pfd.cBlueShift = 6;
   win::PaletteEntry entries[256];
   ASSERT_EQ(win::PaletteForFormat(pfd, entries), 256);
   EXPECT_EQ(entries[3].red, 128);
@@ -546,10 +540,10 @@ TEST_F(ContextTest, PaletteOfThe332FormatHoldsTheSystemColours) {
   EXPECT_EQ(entries[255].red, 255);
   EXPECT_EQ(entries[255].blue, 255);
   // Without the palette flag, or beyond 8 bits, there is no palette.
-  pfd.flags = 0;
+  pfd.dwFlags = 0;
   EXPECT_EQ(win::PaletteForFormat(pfd, entries), 0);
-  pfd.flags = win::PFD_NEED_PALETTE;
-  pfd.colorBits = 16;
+  pfd.dwFlags = PFD_NEED_PALETTE;
+  pfd.cColorBits = 16;
   EXPECT_EQ(win::PaletteForFormat(pfd, entries), 0);
 }
 

@@ -308,8 +308,8 @@ static void TestLiveContextAnswers(void) {
   PIXELFORMATDESCRIPTOR pfd;
   memset(&pfd, 0, sizeof pfd);
   CHECK_INT(ztGetRenderContextPfd(o.context, &pfd), ZT_OK);
-  CHECK(pfd.depthBits >= 16);
-  CHECK(pfd.colorBits >= 24);
+  CHECK(pfd.cDepthBits >= 16);
+  CHECK(pfd.cColorBits >= 24);
   ztZentraControlerD* controller = ztGetRenderContextControler(o.context);
   CHECK(controller != NULL);
   CHECK_INT(ztMakeRenderContextCurrent(o.context), ZT_OK);
@@ -383,7 +383,7 @@ static void CheckRefused(ztRenderContextD* handle) {
   CHECK_INT(ztSetDevMode(handle, 640, 480, 32, 60), ZT_ERR_INVALID_ARG);
   CHECK_INT(ztSetLogMode(handle, 1, "never.txt"), ZT_ERR_INVALID_ARG);
   CHECK_INT(ztGetRenderContextPfd(handle, &pfd), ZT_ERR_INVALID_ARG);
-  CHECK_INT(pfd.size, 0x5A5A); /* not written */
+  CHECK_INT(pfd.nSize, 0x5A5A); /* not written */
   CHECK_INT(ztGetRenderContextPfdIndex(handle), ZT_ERR_INVALID_ARG);
   CHECK(ztGetRenderContextHGLRC(handle) == NULL);
   CHECK_INT(ztGetOGLHardwareFlags(handle), ZT_ERR_INVALID_ARG);

@@ -60,8 +60,8 @@ class X11ContextTest : public ::testing::Test {
 TEST_F(X11ContextTest, RendersAndSwaps) {
   CZentraOgl c;
   ASSERT_TRUE(Created(c.CreateContext(window_, nullptr)));
-  EXPECT_NE(c.GetPfd().flags & win::PFD_DRAW_TO_WINDOW, 0u);
-  EXPECT_NE(c.GetPfd().flags & win::PFD_DOUBLEBUFFER, 0u);
+  EXPECT_NE(c.GetPfd().dwFlags & PFD_DRAW_TO_WINDOW, 0u);
+  EXPECT_NE(c.GetPfd().dwFlags & PFD_DOUBLEBUFFER, 0u);
   ztZentraControlerD* ctl = c.GetCurrentControler();
   ASSERT_NE(ctl, nullptr);
   EXPECT_EQ(ctl->windowWidth, kWidth);
