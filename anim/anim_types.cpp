@@ -67,10 +67,10 @@ const orvex::TypeInfo kEntries[] = {
     {ZT_TYPE_ANIMATION, sizeof(ztAnimationD), true, true, false, AnimationDefaults, AnimationRelease, nullptr},
 };
 
-// ---- Layouts hosts read and write (x86-64, natural alignment) -----------------------------
+// ---- Layouts hosts read and write (natural alignment) -----------------------------
 
-// The offsets are those of 64-bit builds (8-byte pointers); a 32-bit build lays the same
-// fields out by the same alignment rules around 4-byte pointers.
+// The offsets of 64-bit builds (8-byte pointers), then those of 32-bit builds (4-byte
+// pointers: the 32-bit Windows DLL's hosts), both by the same natural alignment.
 #if UINTPTR_MAX > 0xFFFFFFFFu
 static_assert(offsetof(ztKeyFrameD, value) == 8);
 static_assert(offsetof(ztKeyFrameD, next) == 16);
@@ -100,7 +100,36 @@ static_assert(offsetof(ztAnimationD, owner) == 48);
 static_assert(offsetof(ztAnimationD, callback) == 56);
 static_assert(offsetof(ztAnimationD, reserved) == 64);
 static_assert(sizeof(ztAnimationD) == 80);
-#endif  // 64-bit layouts
+#else  // 32-bit builds: 4-byte pointers
+static_assert(offsetof(ztKeyFrameD, value) == 4);
+static_assert(offsetof(ztKeyFrameD, next) == 8);
+static_assert(offsetof(ztKeyFrameD, previous) == 12);
+static_assert(sizeof(ztKeyFrameD) == 16);
+
+static_assert(offsetof(ztKeyFrameListD, cursor) == 4);
+static_assert(offsetof(ztKeyFrameListD, first) == 8);
+static_assert(offsetof(ztKeyFrameListD, last) == 12);
+static_assert(offsetof(ztKeyFrameListD, useCount) == 16);
+static_assert(sizeof(ztKeyFrameListD) == 28);
+
+static_assert(offsetof(ztTimeLineD, playMode) == 4);
+static_assert(offsetof(ztTimeLineD, interpolation) == 8);
+static_assert(offsetof(ztTimeLineD, valueType) == 16);
+static_assert(offsetof(ztTimeLineD, target) == 20);
+static_assert(offsetof(ztTimeLineD, keyFrames) == 24);
+static_assert(offsetof(ztTimeLineD, advanced) == 28);
+static_assert(offsetof(ztTimeLineD, next) == 32);
+static_assert(offsetof(ztTimeLineD, previous) == 36);
+static_assert(sizeof(ztTimeLineD) == 40);
+
+static_assert(offsetof(ztAnimationD, enabled) == 8);
+static_assert(offsetof(ztAnimationD, timeLines) == 12);
+static_assert(offsetof(ztAnimationD, ownerKind) == 24);
+static_assert(offsetof(ztAnimationD, owner) == 28);
+static_assert(offsetof(ztAnimationD, callback) == 32);
+static_assert(offsetof(ztAnimationD, reserved) == 36);
+static_assert(sizeof(ztAnimationD) == 52);
+#endif  // 64-bit and 32-bit layouts
 
 }  // namespace
 

@@ -68,10 +68,10 @@ const orvex::TypeInfo kEntries[] = {
     {ZT_TYPE_XGROUND, sizeof(ztXGroundD), true, true, true, XGroundDefaults, XGroundRelease, nullptr},
 };
 
-// ---- Layouts hosts read and write (x86-64, natural alignment) -----------------------------
+// ---- Layouts hosts read and write (natural alignment) -----------------------------
 
-// The offsets are those of 64-bit builds (8-byte pointers); a 32-bit build lays the same
-// fields out by the same alignment rules around 4-byte pointers.
+// The offsets of 64-bit builds (8-byte pointers), then those of 32-bit builds (4-byte
+// pointers: the 32-bit Windows DLL's hosts), both by the same natural alignment.
 #if UINTPTR_MAX > 0xFFFFFFFFu
 static_assert(offsetof(ztParticleParamsD, attenuation) == 20);
 static_assert(offsetof(ztParticleParamsD, gravity) == 32);
@@ -137,7 +137,72 @@ static_assert(offsetof(ztXGroundD, dotBrightness) == 256);
 static_assert(offsetof(ztXGroundD, streakWidth) == 288);
 static_assert(offsetof(ztXGroundD, next) == 296);
 static_assert(sizeof(ztXGroundD) == 312);
-#endif  // 64-bit layouts
+#else  // 32-bit builds: 4-byte pointers
+static_assert(offsetof(ztParticleParamsD, attenuation) == 20);
+static_assert(offsetof(ztParticleParamsD, gravity) == 32);
+static_assert(offsetof(ztParticleParamsD, activeCount) == 64);
+static_assert(offsetof(ztParticleParamsD, behaviourFlags) == 96);
+static_assert(offsetof(ztParticleParamsD, emitterPosition) == 100);
+static_assert(offsetof(ztParticleParamsD, extent) == 124);
+static_assert(offsetof(ztParticleParamsD, period) == 156);
+static_assert(offsetof(ztParticleParamsD, randomForce) == 164);
+static_assert(offsetof(ztParticleParamsD, lifetime) == 176);
+static_assert(offsetof(ztParticleParamsD, reserved2) == 188);
+static_assert(offsetof(ztParticleParamsD, meshModel) == 192);
+static_assert(offsetof(ztParticleParamsD, attachedCount) == 204);
+static_assert(sizeof(ztParticleParamsD) == 208);
+
+static_assert(sizeof(ztParticleColliderD) == 24);
+static_assert(offsetof(ztParticleAttractorD, outerMode) == 12);
+static_assert(offsetof(ztParticleAttractorD, outerRadius) == 28);
+static_assert(offsetof(ztParticleAttractorD, outerFalloffA) == 48);
+static_assert(offsetof(ztParticleAttractorD, innerFalloffB) == 64);
+static_assert(sizeof(ztParticleAttractorD) == 68);
+
+static_assert(offsetof(ztParticleSystemD, state) == 8);
+static_assert(offsetof(ztParticleSystemD, capacity) == 76);
+static_assert(offsetof(ztParticleSystemD, positions) == 80);
+static_assert(offsetof(ztParticleSystemD, lives) == 96);
+static_assert(offsetof(ztParticleSystemD, sizeKeys) == 104);
+static_assert(offsetof(ztParticleSystemD, rotationKeys) == 128);
+static_assert(offsetof(ztParticleSystemD, keyFlags) == 132);
+static_assert(offsetof(ztParticleSystemD, emitterBasis) == 144);
+static_assert(offsetof(ztParticleSystemD, emitterPosition) == 180);
+static_assert(offsetof(ztParticleSystemD, spreadLength) == 216);
+static_assert(offsetof(ztParticleSystemD, meshModel) == 272);
+static_assert(offsetof(ztParticleSystemD, colliders) == 280);
+static_assert(offsetof(ztParticleSystemD, attachedObjects) == 296);
+static_assert(offsetof(ztParticleSystemD, beforeUpdate) == 312);
+static_assert(offsetof(ztParticleSystemD, afterDrawObject) == 340);
+static_assert(offsetof(ztParticleSystemD, lastStepTime) == 344);
+static_assert(offsetof(ztParticleSystemD, previousEmitterPosition) == 364);
+static_assert(offsetof(ztParticleSystemD, meshFace) == 400);
+static_assert(sizeof(ztParticleSystemD) == 404);
+
+static_assert(offsetof(ztXGroundParamsD, colors) == 8);
+static_assert(offsetof(ztXGroundParamsD, blend) == 72);
+static_assert(offsetof(ztXGroundParamsD, texture) == 116);
+static_assert(offsetof(ztXGroundParamsD, reserved) == 124);
+static_assert(offsetof(ztXGroundParamsD, callbackArgument) == 128);
+static_assert(offsetof(ztXGroundParamsD, fixedStarCount) == 136);
+static_assert(offsetof(ztXGroundParamsD, dotBrightness) == 148);
+static_assert(offsetof(ztXGroundParamsD, streakWidth) == 180);
+static_assert(sizeof(ztXGroundParamsD) == 184);
+
+static_assert(offsetof(ztXGroundD, flags) == 8);
+static_assert(offsetof(ztXGroundD, enabled) == 16);
+static_assert(offsetof(ztXGroundD, colors) == 20);
+static_assert(offsetof(ztXGroundD, blend) == 84);
+static_assert(offsetof(ztXGroundD, texture) == 128);
+static_assert(offsetof(ztXGroundD, callback) == 140);
+static_assert(offsetof(ztXGroundD, starsPlaced) == 156);
+static_assert(offsetof(ztXGroundD, fixedStarPositions) == 160);
+static_assert(offsetof(ztXGroundD, streakAlive) == 196);
+static_assert(offsetof(ztXGroundD, dotBrightness) == 200);
+static_assert(offsetof(ztXGroundD, streakWidth) == 232);
+static_assert(offsetof(ztXGroundD, next) == 236);
+static_assert(sizeof(ztXGroundD) == 244);
+#endif  // 64-bit and 32-bit layouts
 
 }  // namespace
 

@@ -32,10 +32,10 @@ const orvex::TypeInfo kEntries[] = {
     {ZT_TYPE_TEXTURE, sizeof(ztTextureD), true, true, true, TextureDefaults, TextureRelease, nullptr},
 };
 
-// ---- Layouts hosts read and write (x86-64, natural alignment) -----------------------------
+// ---- Layouts hosts read and write (natural alignment) -----------------------------
 
-// The offsets are those of 64-bit builds (8-byte pointers); a 32-bit build lays the same
-// fields out by the same alignment rules around 4-byte pointers.
+// The offsets of 64-bit builds (8-byte pointers), then those of 32-bit builds (4-byte
+// pointers: the 32-bit Windows DLL's hosts), both by the same natural alignment.
 #if UINTPTR_MAX > 0xFFFFFFFFu
 static_assert(offsetof(ztImageD, format) == 8);
 static_assert(offsetof(ztImageD, width) == 16);
@@ -99,7 +99,70 @@ static_assert(offsetof(ztTextureParamsD, passParameter4) == 84);
 static_assert(offsetof(ztTextureParamsD, passParameter2) == 88);
 static_assert(offsetof(ztTextureParamsD, passParameter3) == 92);
 static_assert(sizeof(ztTextureParamsD) == 96);
-#endif  // 64-bit layouts
+#else  // 32-bit builds: 4-byte pointers
+static_assert(offsetof(ztImageD, format) == 8);
+static_assert(offsetof(ztImageD, width) == 16);
+static_assert(offsetof(ztImageD, loadedWidth) == 24);
+static_assert(offsetof(ztImageD, loadedBytesPerPixel) == 32);
+static_assert(offsetof(ztImageD, pixels) == 36);
+static_assert(offsetof(ztImageD, palette) == 40);
+static_assert(offsetof(ztImageD, paletteBytes) == 44);
+static_assert(offsetof(ztImageD, paletteFormat) == 48);
+static_assert(offsetof(ztImageD, fileName) == 52);
+static_assert(offsetof(ztImageD, spareText) == 56);
+static_assert(offsetof(ztImageD, bitmap) == 60);
+static_assert(offsetof(ztImageD, changeCounter) == 64);
+static_assert(offsetof(ztImageD, loadFlags) == 68);
+static_assert(sizeof(ztImageD) == 72);
+
+static_assert(offsetof(ztCreateImageParamsD, reserved0) == 12);
+static_assert(offsetof(ztCreateImageParamsD, fileName) == 16);
+static_assert(offsetof(ztCreateImageParamsD, stream) == 20);
+static_assert(offsetof(ztCreateImageParamsD, mirror) == 24);
+static_assert(offsetof(ztCreateImageParamsD, addToDatabase) == 28);
+static_assert(offsetof(ztCreateImageParamsD, reserved1) == 32);
+static_assert(offsetof(ztCreateImageParamsD, scrambled) == 36);
+static_assert(offsetof(ztCreateImageParamsD, error) == 40);
+static_assert(sizeof(ztCreateImageParamsD) == 44);
+
+static_assert(offsetof(ztSaveImageOptionsD, reserved) == 4);
+static_assert(offsetof(ztSaveImageOptionsD, comment) == 24);
+static_assert(sizeof(ztSaveImageOptionsD) == 28);
+
+static_assert(offsetof(ztRGBToGrayScaleParamsD, redWeight) == 4);
+static_assert(offsetof(ztRGBToGrayScaleParamsD, spare) == 16);
+static_assert(offsetof(ztRGBToGrayScaleParamsD, weightScale) == 24);
+static_assert(offsetof(ztRGBToGrayScaleParamsD, threshold) == 28);
+static_assert(offsetof(ztRGBToGrayScaleParamsD, divisor) == 32);
+static_assert(sizeof(ztRGBToGrayScaleParamsD) == 36);
+
+static_assert(offsetof(ztTextureD, filterFlags) == 8);
+static_assert(offsetof(ztTextureD, border) == 20);
+static_assert(offsetof(ztTextureD, parameter) == 24);
+static_assert(offsetof(ztTextureD, image) == 28);
+static_assert(offsetof(ztTextureD, name) == 32);
+static_assert(offsetof(ztTextureD, mipmapLevels) == 36);
+static_assert(offsetof(ztTextureD, textureMatrix) == 40);
+static_assert(offsetof(ztTextureD, passParameter1) == 44);
+static_assert(offsetof(ztTextureD, passParameter4) == 56);
+static_assert(offsetof(ztTextureD, glName) == 60);
+static_assert(sizeof(ztTextureD) == 64);
+
+static_assert(offsetof(ztTextureParamsD, filterFlags) == 8);
+static_assert(offsetof(ztTextureParamsD, parameter) == 28);
+static_assert(offsetof(ztTextureParamsD, image) == 32);
+static_assert(offsetof(ztTextureParamsD, name) == 36);
+static_assert(offsetof(ztTextureParamsD, loadFlags) == 40);
+static_assert(offsetof(ztTextureParamsD, addToDatabase) == 44);
+static_assert(offsetof(ztTextureParamsD, mirror) == 48);
+static_assert(offsetof(ztTextureParamsD, scrambled) == 52);
+static_assert(offsetof(ztTextureParamsD, reserved) == 56);
+static_assert(offsetof(ztTextureParamsD, passParameter1) == 64);
+static_assert(offsetof(ztTextureParamsD, passParameter4) == 68);
+static_assert(offsetof(ztTextureParamsD, passParameter2) == 72);
+static_assert(offsetof(ztTextureParamsD, passParameter3) == 76);
+static_assert(sizeof(ztTextureParamsD) == 80);
+#endif  // 64-bit and 32-bit layouts
 
 }  // namespace
 

@@ -1154,7 +1154,8 @@ typedef struct ztPrimitiveParamsD {
 #define ZT_CONVERT_ERR_SPLIT_INVALID 0x1002u     /* split: a group entry or a corner names no face or vertex */
 
 /* Parameters and results of the model conversion: six fields. On 64-bit platforms the three
- * 32-bit words are followed by 4 bytes of padding before the two pointers, then status. */
+ * 32-bit words are followed by 4 bytes of padding before the two pointers, then status; on
+ * 32-bit platforms the six fields are six words (24 bytes). */
 typedef struct ztConvertParamsD {
   unsigned reserved;             /* 65535; not read */
   unsigned options;              /* option bits, ZT_CONVERT_... (initial 0xFFFF) */
@@ -1323,7 +1324,8 @@ ZT_EXTERN_C_BEGIN
  * hosts it takes 8 bytes at byte offset 192, so parameters 0 to 47 sit at byte offset
  * 4 x number, and parameters 49, 50 and 51 (the collider, attractor and attached-object
  * counts) at byte offsets 200, 204 and 208, one word later than their numbers say. The
- * record is 216 bytes. */
+ * record is 216 bytes. On 32-bit hosts every parameter, meshModel too, sits at byte offset
+ * 4 x number: 208 bytes. */
 typedef struct ztParticleParamsD {
   int state;                 /* ZT_PARTICLE_RUNNING .. ZT_PARTICLE_TIMED (0) */
   unsigned drawFlags;        /* styles drawn, ZT_PARTICLE_DRAW_... (1) */
@@ -2090,8 +2092,9 @@ typedef DEVMODEA DEVMODE;
 #define ZT_DM_PELSHEIGHT 0x00100000u        /* DEVMODEA.dmFields: dmPelsHeight is meant */
 #define ZT_DM_DISPLAYFREQUENCY 0x00400000u  /* DEVMODEA.dmFields: dmDisplayFrequency is meant */
 
-/* Creates an offscreen window of width x height pixels (an EGL pbuffer, no display server
- * needed); null when a size is below 1 or EGL cannot give one. */
+/* Creates an offscreen window of width x height pixels (on Linux an EGL pbuffer, no display
+ * server needed; on Windows a hidden window, whose drawing surface a resize replaces while
+ * the handle stays); null when a size is below 1 or the system cannot give one. */
 ZT_API HWND ztCreateOffscreenWindow(int width, int height);
 /* Destroys an offscreen window; a null, unknown or X11 handle is ignored. */
 ZT_API void ztDestroyOffscreenWindow(HWND window);
@@ -2724,7 +2727,8 @@ ZT_EXTERN_C_BEGIN
 
 /* Parameters and results of picking. Layout on 64-bit hosts, natural alignment, 64 bytes:
  * offset 0 pickWidth, 4 pickHeight, 8 scene, 16 model, 24 viewport, 32 customName,
- * 36 glViewport[4], 56 buffer. OpenGL names are 32 bits wide, so the library names the
+ * 36 glViewport[4], 56 buffer; on 32-bit hosts 44 bytes: 0 pickWidth, 4 pickHeight, 8 scene,
+ * 12 model, 16 viewport, 20 customName, 24 glViewport[4], 40 buffer. OpenGL names are 32 bits wide, so the library names the
  * picked viewports, scenes and models with small numbers and writes the records themselves
  * into scene, model and viewport. Results are written only by a selection that hits. */
 typedef struct ztSelectionD {

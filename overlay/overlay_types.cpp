@@ -36,10 +36,10 @@ const orvex::TypeInfo kEntries[] = {
     {ZT_TYPE_QUAD_SPRITE, sizeof(ztQuadSpriteD), true, true, false, QuadSpriteDefaults, nullptr, nullptr},
 };
 
-// ---- Layouts hosts read and write (x86-64, natural alignment) -----------------------------
+// ---- Layouts hosts read and write (natural alignment) -----------------------------
 
-// The offsets are those of 64-bit builds (8-byte pointers); a 32-bit build lays the same
-// fields out by the same alignment rules around 4-byte pointers.
+// The offsets of 64-bit builds (8-byte pointers), then those of 32-bit builds (4-byte
+// pointers: the 32-bit Windows DLL's hosts), both by the same natural alignment.
 #if UINTPTR_MAX > 0xFFFFFFFFu
 static_assert(offsetof(ztSpriteD, kind) == 8);
 static_assert(offsetof(ztSpriteD, x) == 16);
@@ -99,7 +99,66 @@ static_assert(offsetof(ztCR2DCallbackD, argument) == 8);
 static_assert(offsetof(ztCR2DCallbackD, next) == 16);
 static_assert(offsetof(ztCR2DCallbackD, previous) == 24);
 static_assert(sizeof(ztCR2DCallbackD) == 32);
-#endif  // 64-bit layouts
+#else  // 32-bit builds: 4-byte pointers
+static_assert(offsetof(ztSpriteD, kind) == 8);
+static_assert(offsetof(ztSpriteD, x) == 16);
+static_assert(offsetof(ztSpriteD, width) == 24);
+static_assert(offsetof(ztSpriteD, transform) == 32);
+static_assert(offsetof(ztSpriteD, flags) == 68);
+static_assert(offsetof(ztSpriteD, radius) == 72);
+static_assert(offsetof(ztSpriteD, corners) == 76);
+static_assert(offsetof(ztSpriteD, cornerColors) == 108);
+static_assert(offsetof(ztSpriteD, z) == 124);
+static_assert(offsetof(ztSpriteD, material) == 128);
+static_assert(offsetof(ztSpriteD, next) == 132);
+static_assert(offsetof(ztSpriteD, previous) == 136);
+static_assert(sizeof(ztSpriteD) == 140);
+
+static_assert(offsetof(ztSpriteParamsD, material) == 8);
+static_assert(offsetof(ztSpriteParamsD, x) == 12);
+static_assert(offsetof(ztSpriteParamsD, width) == 20);
+static_assert(offsetof(ztSpriteParamsD, z) == 28);
+static_assert(offsetof(ztSpriteParamsD, addToDatabase) == 32);
+static_assert(offsetof(ztSpriteParamsD, result) == 36);
+static_assert(sizeof(ztSpriteParamsD) == 40);
+
+static_assert(offsetof(ztQuadSpriteD, visible) == 8);
+static_assert(offsetof(ztQuadSpriteD, x) == 12);
+static_assert(offsetof(ztQuadSpriteD, width) == 20);
+static_assert(offsetof(ztQuadSpriteD, positionFactors) == 28);
+static_assert(offsetof(ztQuadSpriteD, sizeFactors) == 36);
+static_assert(offsetof(ztQuadSpriteD, z) == 44);
+static_assert(offsetof(ztQuadSpriteD, color) == 48);
+static_assert(offsetof(ztQuadSpriteD, blend) == 64);
+static_assert(offsetof(ztQuadSpriteD, texture) == 68);
+static_assert(offsetof(ztQuadSpriteD, next) == 72);
+static_assert(offsetof(ztQuadSpriteD, previous) == 76);
+static_assert(sizeof(ztQuadSpriteD) == 80);
+
+static_assert(offsetof(ztSpriteListD, first) == 4);
+static_assert(offsetof(ztSpriteListD, last) == 8);
+static_assert(sizeof(ztSpriteListD) == 12);
+static_assert(sizeof(ztQuadSpriteListD) == 12);
+static_assert(sizeof(ztCR2DCallbackListD) == 12);
+
+static_assert(sizeof(ztBlendD) == 44);
+static_assert(offsetof(ztFont2DD, texture) == 8);
+static_assert(offsetof(ztFont2DD, glyphWidth) == 12);
+static_assert(offsetof(ztFont2DD, glyphHeight) == 16);
+static_assert(offsetof(ztFont2DD, spacing) == 20);
+static_assert(offsetof(ztFont2DD, blend) == 24);
+static_assert(sizeof(ztFont2DD) == 68);
+
+static_assert(offsetof(ztCR2DNodeD, sprites) == 8);
+static_assert(offsetof(ztCR2DNodeD, quadSprites) == 20);
+static_assert(offsetof(ztCR2DNodeD, callbacks) == 32);
+static_assert(sizeof(ztCR2DNodeD) == 44);
+
+static_assert(offsetof(ztCR2DCallbackD, argument) == 4);
+static_assert(offsetof(ztCR2DCallbackD, next) == 8);
+static_assert(offsetof(ztCR2DCallbackD, previous) == 12);
+static_assert(sizeof(ztCR2DCallbackD) == 16);
+#endif  // 64-bit and 32-bit layouts
 
 }  // namespace
 

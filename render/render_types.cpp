@@ -77,10 +77,10 @@ const orvex::TypeInfo kEntries[] = {
     {ZT_TYPE_MATERIAL, sizeof(ztMaterialD), true, true, false, nullptr, MaterialRelease, nullptr},
 };
 
-// ---- Layouts hosts read and write (x86-64, natural alignment) -----------------------------
+// ---- Layouts hosts read and write (natural alignment) -----------------------------
 
-// The offsets are those of 64-bit builds (8-byte pointers); a 32-bit build lays the same
-// fields out by the same alignment rules around 4-byte pointers.
+// The offsets of 64-bit builds (8-byte pointers), then those of 32-bit builds (4-byte
+// pointers: the 32-bit Windows DLL's hosts), both by the same natural alignment.
 #if UINTPTR_MAX > 0xFFFFFFFFu
 static_assert(offsetof(ztColorBlockD, ambient) == 16);
 static_assert(offsetof(ztColorBlockD, specular) == 32);
@@ -125,7 +125,51 @@ static_assert(offsetof(ztMaterialD, passes) == 16);
 static_assert(offsetof(ztMaterialD, transparent) == 40);
 static_assert(offsetof(ztMaterialD, reserved) == 44);
 static_assert(sizeof(ztMaterialD) == 48);
-#endif  // 64-bit layouts
+#else  // 32-bit builds: 4-byte pointers
+static_assert(offsetof(ztColorBlockD, ambient) == 16);
+static_assert(offsetof(ztColorBlockD, specular) == 32);
+static_assert(offsetof(ztColorBlockD, emission) == 48);
+static_assert(offsetof(ztColorBlockD, shininess) == 64);
+static_assert(sizeof(ztColorBlockD) == 68);
+
+static_assert(offsetof(ztBlendD, sourceFactor) == 4);
+static_assert(offsetof(ztBlendD, destinationFactor) == 8);
+static_assert(offsetof(ztBlendD, equation) == 12);
+static_assert(offsetof(ztBlendD, reserved0) == 16);
+static_assert(offsetof(ztBlendD, reserved2) == 24);
+static_assert(offsetof(ztBlendD, reserved3) == 28);
+static_assert(offsetof(ztBlendD, savedDepthMask) == 40);
+static_assert(sizeof(ztBlendD) == 44);
+
+static_assert(offsetof(ztFogD, modeBits) == 1);
+static_assert(offsetof(ztFogD, color) == 4);
+static_assert(offsetof(ztFogD, density) == 20);
+static_assert(offsetof(ztFogD, start) == 24);
+static_assert(offsetof(ztFogD, end) == 28);
+static_assert(offsetof(ztFogD, reserved2) == 32);
+static_assert(sizeof(ztFogD) == 108);
+
+static_assert(offsetof(ztMultiTextureD, textures) == 4);
+static_assert(sizeof(ztMultiTextureD) == 132);
+
+static_assert(offsetof(ztOsrD, frontFlags) == 4);
+static_assert(offsetof(ztOsrD, backFlags) == 8);
+static_assert(offsetof(ztOsrD, pointSize) == 12);
+static_assert(offsetof(ztOsrD, lineWidth) == 16);
+static_assert(offsetof(ztOsrD, blend) == 20);
+static_assert(offsetof(ztOsrD, reserved) == 64);
+static_assert(offsetof(ztOsrD, colors) == 68);
+static_assert(offsetof(ztOsrD, textures) == 136);
+static_assert(offsetof(ztOsrD, next) == 268);
+static_assert(offsetof(ztOsrD, previous) == 272);
+static_assert(sizeof(ztOsrD) == 276);
+
+static_assert(offsetof(ztMaterialD, name) == 8);
+static_assert(offsetof(ztMaterialD, passes) == 12);
+static_assert(offsetof(ztMaterialD, transparent) == 24);
+static_assert(offsetof(ztMaterialD, reserved) == 28);
+static_assert(sizeof(ztMaterialD) == 32);
+#endif  // 64-bit and 32-bit layouts
 
 }  // namespace
 

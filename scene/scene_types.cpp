@@ -86,9 +86,9 @@ const orvex::TypeInfo kEntries[] = {
     {ZT_TYPE_BOUNDS, sizeof(ztBoundsD), false, false, false, nullptr, nullptr, nullptr},
 };
 
-// Layouts hosts read and write (x86-64, natural alignment).
-// The offsets are those of 64-bit builds (8-byte pointers); a 32-bit build lays the same
-// fields out by the same alignment rules around 4-byte pointers.
+// Layouts hosts read and write (natural alignment).
+// The offsets of 64-bit builds (8-byte pointers), then those of 32-bit builds (4-byte
+// pointers: the 32-bit Windows DLL's hosts), both by the same natural alignment.
 #if UINTPTR_MAX > 0xFFFFFFFFu
 static_assert(sizeof(ztBoundsD) == 40);
 static_assert(offsetof(ztNodeBodyD, transform) == 32);
@@ -124,7 +124,42 @@ static_assert(offsetof(ztWorldD, material) == 288);
 static_assert(offsetof(ztWorldD, name) == 312);
 static_assert(offsetof(ztWorldD, diagnosticFlags) == 344);
 static_assert(offsetof(ztWorldD, particlesDrawn) == 360);
-#endif  // 64-bit layouts
+#else  // 32-bit builds: 4-byte pointers
+static_assert(sizeof(ztBoundsD) == 40);
+static_assert(offsetof(ztNodeBodyD, transform) == 32);
+static_assert(offsetof(ztNodeBodyD, reserved) == 36);
+static_assert(offsetof(ztNodeBodyD, sphere) == 144);
+static_assert(offsetof(ztNodeBodyD, bounds) == 172);
+static_assert(offsetof(ztNodeBodyD, lights) == 212);
+static_assert(offsetof(ztNodeBodyD, material) == 224);
+static_assert(sizeof(ztNodeBodyD) == 228);
+static_assert(offsetof(ztSceneNodeD, body) == 8);
+static_assert(offsetof(ztSceneNodeD, fog) == 236);
+static_assert(offsetof(ztSceneNodeD, objects) == 248);
+static_assert(offsetof(ztSceneNodeD, world) == 260);
+static_assert(offsetof(ztSceneNodeD, next) == 292);
+static_assert(offsetof(ztObjectNodeD, objects) == 248);
+static_assert(offsetof(ztObjectNodeD, models) == 260);
+static_assert(offsetof(ztObjectNodeD, parentObject) == 272);
+static_assert(offsetof(ztObjectNodeD, countCallback) == 288);
+static_assert(offsetof(ztObjectNodeD, next) == 316);
+static_assert(offsetof(ztModelNodeD, modelKind) == 236);
+static_assert(offsetof(ztModelNodeD, content) == 240);
+static_assert(offsetof(ztModelNodeD, render) == 244);
+static_assert(offsetof(ztModelNodeD, selection) == 252);
+static_assert(offsetof(ztModelNodeD, parentObject) == 268);
+static_assert(offsetof(ztModelNodeD, name) == 284);
+static_assert(offsetof(ztModelNodeD, next) == 308);
+static_assert(offsetof(ztWorldD, cameras) == 20);
+static_assert(offsetof(ztWorldD, transform) == 36);
+static_assert(offsetof(ztWorldD, sphere) == 148);
+static_assert(offsetof(ztWorldD, lights) == 216);
+static_assert(offsetof(ztWorldD, ambient) == 228);
+static_assert(offsetof(ztWorldD, material) == 244);
+static_assert(offsetof(ztWorldD, name) == 256);
+static_assert(offsetof(ztWorldD, diagnosticFlags) == 276);
+static_assert(offsetof(ztWorldD, particlesDrawn) == 292);
+#endif  // 64-bit and 32-bit layouts
 
 }  // namespace
 

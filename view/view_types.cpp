@@ -95,10 +95,10 @@ const orvex::TypeInfo kEntries[] = {
     {ZT_TYPE_VIEWPORT, sizeof(ztViewPortD), true, true, false, ViewPortDefaults, nullptr, nullptr},
 };
 
-// ---- Layouts hosts read and write (x86-64, natural alignment) -----------------------------
+// ---- Layouts hosts read and write (natural alignment) -----------------------------
 
-// The offsets are those of 64-bit builds (8-byte pointers); a 32-bit build lays the same
-// fields out by the same alignment rules around 4-byte pointers.
+// The offsets of 64-bit builds (8-byte pointers), then those of 32-bit builds (4-byte
+// pointers: the 32-bit Windows DLL's hosts), both by the same natural alignment.
 #if UINTPTR_MAX > 0xFFFFFFFFu
 static_assert(sizeof(ztCameraPositionD) == 72);
 
@@ -200,7 +200,108 @@ static_assert(offsetof(ztViewPortListD, first) == 32);
 static_assert(offsetof(ztViewPortListD, last) == 40);
 static_assert(offsetof(ztViewPortListD, current) == 48);
 static_assert(sizeof(ztViewPortListD) == 56);
-#endif  // 64-bit layouts
+#else  // 32-bit builds: 4-byte pointers
+static_assert(sizeof(ztCameraPositionD) == 72);
+
+static_assert(offsetof(ztCameraD, navigationMode) == 8);
+static_assert(offsetof(ztCameraD, perspective) == 12);
+static_assert(offsetof(ztCameraD, animation) == 16);
+static_assert(offsetof(ztCameraD, eye) == 20);
+static_assert(offsetof(ztCameraD, target) == 32);
+static_assert(offsetof(ztCameraD, up) == 44);
+static_assert(offsetof(ztCameraD, navigation) == 56);
+static_assert(offsetof(ztCameraD, fieldOfView) == 92);
+static_assert(offsetof(ztCameraD, nearDistance) == 96);
+static_assert(offsetof(ztCameraD, farDistance) == 100);
+static_assert(offsetof(ztCameraD, orthographicExtent) == 104);
+static_assert(offsetof(ztCameraD, rotationLimits) == 116);
+static_assert(offsetof(ztCameraD, walkLimits) == 140);
+static_assert(offsetof(ztCameraD, translationLimits) == 148);
+static_assert(offsetof(ztCameraD, limitFlags) == 172);
+static_assert(offsetof(ztCameraD, auxiliary) == 176);
+static_assert(offsetof(ztCameraD, realEye) == 180);
+static_assert(offsetof(ztCameraD, realTarget) == 192);
+static_assert(offsetof(ztCameraD, realUp) == 204);
+static_assert(offsetof(ztCameraD, rotationMatrix) == 216);
+static_assert(offsetof(ztCameraD, walkedDistance) == 280);
+static_assert(offsetof(ztCameraD, accumulatedTranslation) == 284);
+static_assert(offsetof(ztCameraD, positionSaved) == 296);
+static_assert(offsetof(ztCameraD, savedPosition) == 300);
+static_assert(offsetof(ztCameraD, useCount) == 372);
+static_assert(offsetof(ztCameraD, useCountReserved) == 376);
+static_assert(offsetof(ztCameraD, next) == 384);
+static_assert(offsetof(ztCameraD, previous) == 388);
+static_assert(sizeof(ztCameraD) == 392);
+
+static_assert(offsetof(ztCameraListD, first) == 4);
+static_assert(offsetof(ztCameraListD, last) == 8);
+static_assert(offsetof(ztCameraListD, active) == 12);
+static_assert(sizeof(ztCameraListD) == 16);
+
+static_assert(offsetof(ztLightD, position) == 8);
+static_assert(offsetof(ztLightD, kind) == 20);
+static_assert(offsetof(ztLightD, spotTarget) == 24);
+static_assert(offsetof(ztLightD, spotCutoff) == 36);
+static_assert(offsetof(ztLightD, spotExponent) == 40);
+static_assert(offsetof(ztLightD, quadraticAttenuation) == 44);
+static_assert(offsetof(ztLightD, linearAttenuation) == 48);
+static_assert(offsetof(ztLightD, constantAttenuation) == 52);
+static_assert(offsetof(ztLightD, enabled) == 56);
+static_assert(offsetof(ztLightD, frame) == 60);
+static_assert(offsetof(ztLightD, colors) == 64);
+static_assert(offsetof(ztLightD, animation) == 132);
+static_assert(offsetof(ztLightD, auxiliary) == 136);
+static_assert(offsetof(ztLightD, transform) == 140);
+static_assert(offsetof(ztLightD, lit) == 176);
+static_assert(offsetof(ztLightD, glPosition) == 180);
+static_assert(offsetof(ztLightD, glSpotDirection) == 196);
+static_assert(offsetof(ztLightD, next) == 208);
+static_assert(offsetof(ztLightD, previous) == 212);
+static_assert(sizeof(ztLightD) == 216);
+
+static_assert(offsetof(ztLightListD, first) == 4);
+static_assert(offsetof(ztLightListD, last) == 8);
+static_assert(sizeof(ztLightListD) == 12);
+
+static_assert(sizeof(ztXGroundListD) == 12);
+
+static_assert(offsetof(ztViewPortD, x) == 8);
+static_assert(offsetof(ztViewPortD, y) == 12);
+static_assert(offsetof(ztViewPortD, width) == 16);
+static_assert(offsetof(ztViewPortD, height) == 20);
+static_assert(offsetof(ztViewPortD, xPercent) == 24);
+static_assert(offsetof(ztViewPortD, yPercent) == 28);
+static_assert(offsetof(ztViewPortD, widthPercent) == 32);
+static_assert(offsetof(ztViewPortD, heightPercent) == 36);
+static_assert(offsetof(ztViewPortD, visible) == 40);
+static_assert(offsetof(ztViewPortD, kind) == 44);
+static_assert(offsetof(ztViewPortD, clearMask) == 48);
+static_assert(offsetof(ztViewPortD, camera) == 52);
+static_assert(offsetof(ztViewPortD, scene) == 56);
+static_assert(offsetof(ztViewPortD, content2D) == 60);
+static_assert(offsetof(ztViewPortD, foreground) == 64);
+static_assert(offsetof(ztViewPortD, background) == 76);
+static_assert(offsetof(ztViewPortD, order) == 88);
+static_assert(offsetof(ztViewPortD, pickable) == 92);
+static_assert(offsetof(ztViewPortD, beforeDraw) == 96);
+static_assert(offsetof(ztViewPortD, afterDraw) == 100);
+static_assert(offsetof(ztViewPortD, animation) == 104);
+static_assert(offsetof(ztViewPortD, reserved) == 108);
+static_assert(offsetof(ztViewPortD, owningList) == 124);
+static_assert(offsetof(ztViewPortD, next) == 128);
+static_assert(offsetof(ztViewPortD, previous) == 132);
+static_assert(sizeof(ztViewPortD) == 136);
+
+static_assert(offsetof(ztViewPortListD, clearMask) == 8);
+static_assert(offsetof(ztViewPortListD, mainWidth) == 12);
+static_assert(offsetof(ztViewPortListD, mainHeight) == 16);
+static_assert(offsetof(ztViewPortListD, count) == 20);
+static_assert(offsetof(ztViewPortListD, orderCounter) == 24);
+static_assert(offsetof(ztViewPortListD, first) == 28);
+static_assert(offsetof(ztViewPortListD, last) == 32);
+static_assert(offsetof(ztViewPortListD, current) == 36);
+static_assert(sizeof(ztViewPortListD) == 40);
+#endif  // 64-bit and 32-bit layouts
 
 }  // namespace
 

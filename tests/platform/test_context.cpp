@@ -492,6 +492,47 @@ TEST_F(ContextTest, ResizeGivesTheOffscreenWindowTheNewSize) {
   gl.context().SwapBuffer(0);
 }
 
+#if defined(_WIN32)
+// Reaches the device contexts the class took from its window.
+class DeviceContextProbe : public CZentraOgl {
+ public:
+  HDC First() const { return firstDeviceContext; }
+  HDC Current() const { return deviceContext; }
+};
+
+// A hidden host window of a class without device contexts of its own: those it gives out are
+// lent from the system's cache until they are given back.
+HWND CreateHostWindow() {
+  constexpr const char* kClass = "OrvexTestHostWindow";
+  WNDCLASSA c{};
+  c.lpfnWndProc = DefWindowProcA;
+  c.hInstance = GetModuleHandleA(nullptr);
+  c.lpszClassName = kClass;
+  RegisterClassA(&c);  // fails harmlessly when an earlier test registered it
+  return CreateWindowExA(0, kClass, "host", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr, c.hInstance, nullptr);
+}
+
+TEST_F(ContextTest, DeviceContextsOfAHostWindowAreGivenBack) {
+  HWND host = CreateHostWindow();
+  ASSERT_NE(host, nullptr);
+  HDC first = nullptr;
+  HDC current = nullptr;
+  {
+    DeviceContextProbe c;
+    ASSERT_TRUE(Created(c.CreateContext(host, nullptr)));
+    first = c.First();
+    current = c.Current();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(win::wglGetCurrentContext(), c.GetHGLRC());
+  }
+  // A device context still lent out could be given back here; one already given back cannot.
+  EXPECT_EQ(::ReleaseDC(host, current), 0) << "the context's device context was kept";
+  EXPECT_EQ(::ReleaseDC(host, first), 0) << "the first device context was kept";
+  DestroyWindow(host);
+}
+#endif
+
 TEST_F(ContextTest, OffscreenWindowsHaveNoDisplayModeToChange) {
   OffscreenContext gl;
   ASSERT_TRUE(Created(gl.Open(kWidth, kHeight)));

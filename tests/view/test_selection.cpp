@@ -112,18 +112,23 @@ class SelectionTest : public GLTest {
   ztSelectionD sel_{};
 };
 
-// The record's layout as the header documents it.
+// The record's layout as the header documents it, for 8-byte and for 4-byte pointers.
 TEST(SelectionRecord, LayoutIsTheDocumentedOne) {
-  // The documented offsets are those of 64-bit builds (8-byte pointers).
-  if (sizeof(void*) != 8) GTEST_SKIP() << "the layout is documented for 64-bit builds";
-  EXPECT_EQ(offsetof(ztSelectionD, pickHeight), 4u);
-  EXPECT_EQ(offsetof(ztSelectionD, scene), 8u);
-  EXPECT_EQ(offsetof(ztSelectionD, model), 16u);
-  EXPECT_EQ(offsetof(ztSelectionD, viewport), 24u);
-  EXPECT_EQ(offsetof(ztSelectionD, customName), 32u);
-  EXPECT_EQ(offsetof(ztSelectionD, glViewport), 36u);
-  EXPECT_EQ(offsetof(ztSelectionD, buffer), 56u);
-  EXPECT_EQ(sizeof(ztSelectionD), 64u);
+  struct Layout {
+    size_t pickHeight, scene, model, viewport, customName, glViewport, buffer, size;
+  };
+  constexpr Layout k64 = {4, 8, 16, 24, 32, 36, 56, 64};
+  constexpr Layout k32 = {4, 8, 12, 16, 20, 24, 40, 44};
+  ASSERT_TRUE(sizeof(void*) == 8 || sizeof(void*) == 4);
+  const Layout& k = sizeof(void*) == 8 ? k64 : k32;
+  EXPECT_EQ(offsetof(ztSelectionD, pickHeight), k.pickHeight);
+  EXPECT_EQ(offsetof(ztSelectionD, scene), k.scene);
+  EXPECT_EQ(offsetof(ztSelectionD, model), k.model);
+  EXPECT_EQ(offsetof(ztSelectionD, viewport), k.viewport);
+  EXPECT_EQ(offsetof(ztSelectionD, customName), k.customName);
+  EXPECT_EQ(offsetof(ztSelectionD, glViewport), k.glViewport);
+  EXPECT_EQ(offsetof(ztSelectionD, buffer), k.buffer);
+  EXPECT_EQ(sizeof(ztSelectionD), k.size);
 }
 
 TEST_F(SelectionTest, InitGivesDefaultsAndTheScratchBuffer) {
