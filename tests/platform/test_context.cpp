@@ -492,6 +492,34 @@ TEST_F(ContextTest, ResizeGivesTheOffscreenWindowTheNewSize) {
   gl.context().SwapBuffer(0);
 }
 
+// A window resized while another context is current: its own context, made current later,
+// draws on the new surface, and the other keeps drawing on its window.
+TEST_F(ContextTest, ResizeWhileAnotherContextIsCurrent) {
+  OffscreenContext resized;
+  OffscreenContext other;
+  ASSERT_TRUE(Created(resized.Open(kWidth, kHeight)));
+  ASSERT_TRUE(Created(other.Open(kWidth, kHeight)));
+  ASSERT_EQ(win::wglGetCurrentContext(), other.context().GetHGLRC());
+  resized.context().ResizeContext(100, 30);
+  resized.context().ResizeContext(120, 20);
+  EXPECT_EQ(win::wglGetCurrentContext(), other.context().GetHGLRC());
+  uint8_t px[4] = {};
+  glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glReadPixels(kWidth - 1, kHeight - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  EXPECT_EQ(px[0], 255) << "the other window";
+  resized.context().MakeCurrent();
+  ASSERT_EQ(win::wglGetCurrentContext(), resized.context().GetHGLRC());
+  glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glReadPixels(119, 19, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  EXPECT_EQ(px[1], 255) << "the far corner of the last size";
+  int rect[4] = {};
+  ASSERT_TRUE(win::GetWindowRect(resized.window(), rect));
+  EXPECT_EQ(rect[2] - rect[0], 120);
+  EXPECT_EQ(rect[3] - rect[1], 20);
+}
+
 #if defined(_WIN32)
 // Reaches the device contexts the class took from its window.
 class DeviceContextProbe : public CZentraOgl {
