@@ -15,13 +15,11 @@ target_compile_definitions(orvex_test_support PUBLIC ORVEX_SOURCE_DIR="${CMAKE_S
 
 # Sources that need what only Linux has.
 set(ORVEX_LINUX_ONLY_TESTS
-  image/test_backend_codecs.cpp image/test_backend_budget.cpp   # libpng, libjpeg-turbo, POSIX files
-  render/test_pass_bind.cpp platform/test_gl_state.cpp          # OpenGL 1.3 calls linked directly
-  overlay/test_font_system.cpp                                  # setenv
-  platform/test_x11.cpp                                         # X11 windows
-  io/test_hostile_budget.cpp io/test_load3ds.cpp io/test_load3ds_corpus.cpp io/test_load3ds_damaged.cpp
-  io/test_load3ds_keyframer.cpp io/test_load3ds_maps.cpp io/test_load3ds_materials.cpp
-  io/test_load3ds_samples.cpp io/test_scramble.cpp io/test_stream.cpp)   # POSIX temporary folders
+  image/test_backend_codecs.cpp                                 # libpng, libjpeg-turbo, POSIX files
+  # The hostile images (progressive JPEGs of many scans, PNGs full of zTXt chunks) are made by
+  # libpng and libjpeg-turbo, which the cross build does not have.
+  image/test_backend_budget.cpp io/test_hostile_budget.cpp
+  platform/test_x11.cpp)                                        # X11 windows
 
 
 foreach(folder core math scene render geometry effects image io platform view overlay anim)
