@@ -15,7 +15,6 @@ target_compile_definitions(orvex_test_support PUBLIC ORVEX_SOURCE_DIR="${CMAKE_S
 
 # Sources that need what only Linux has.
 set(ORVEX_LINUX_ONLY_TESTS
-  image/test_backend_codecs.cpp                                 # libpng, libjpeg-turbo, POSIX files
   # The hostile images (progressive JPEGs of many scans, PNGs full of zTXt chunks) are made by
   # libpng and libjpeg-turbo, which the cross build does not have.
   image/test_backend_budget.cpp io/test_hostile_budget.cpp
