@@ -32,3 +32,26 @@ foreach(folder core math scene render geometry effects image io platform view ov
     target_compile_options(test_${folder} PRIVATE ${ORVEX_WARNINGS})
   endif()
 endforeach()
+
+# The command-line tools' tests that run on Windows: orvex-render.exe (its parser, output
+# checks, and runs of the built tool) and the examples, started from bin/ where the build puts
+# them beside Orvex.dll and the glyph sheet. The viewer (X11), the animated GIFs (giflib) and
+# the Python example (a Linux shared library) stay Linux's.
+if(ORVEX_BUILD_TOOLS)
+  add_executable(test_tools
+    ${CMAKE_CURRENT_SOURCE_DIR}/tools/test_examples.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tools/test_render_tool.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tools/test_render_particles.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tools/test_scene_view.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tools/tool_run_win32.cpp)
+  target_link_libraries(test_tools PRIVATE orvex_test_support)
+  target_compile_options(test_tools PRIVATE ${ORVEX_WARNINGS})
+  add_dependencies(test_tools orvex-render)
+  foreach(example IN LISTS ORVEX_EXAMPLES)
+    get_filename_component(example_name ${example} NAME_WE)
+    add_dependencies(test_tools ${example_name})
+  endforeach()
+  if(TARGET orvex_font_sheet)
+    add_dependencies(test_tools orvex_font_sheet)
+  endif()
+endif()
