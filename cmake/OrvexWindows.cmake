@@ -8,6 +8,8 @@
 #       -> image/win32/backend_draw_none.cpp: every drawing call answers ZT_ERR_NOT_IMPLEMENTED
 #   libpng and libjpeg-turbo in image/backend_codecs.cpp -> stb_image / stb_image_write
 #       (ORVEX_IMAGE_STB_ONLY)
+#   tools/orvex-fontsheet (draws the system font's glyph sheet through Cairo) -> the sheet a
+#       Linux build drew, copied beside Orvex.dll (ORVEX_FONT_SHEET_FILE)
 set(ORVEX_SYSTEM_LIBS opengl32 gdi32 user32 kernel32)
 set(ORVEX_WINDOWS_LINUX_ONLY platform/winsys.cpp platform/display_modes.cpp image/backend_draw.cpp)
 set(ORVEX_WINDOWS_SOURCES platform/win32/winsys_win32.cpp image/win32/backend_draw_none.cpp)
@@ -46,3 +48,22 @@ include_directories(SYSTEM ${CMAKE_BINARY_DIR}/stb-include)
 
 # Programs and Orvex.dll go into one folder, where Windows (and Wine) finds the DLL.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
+# The system font's glyph sheet is drawn by a Linux tool (Cairo and FreeType, which the cross
+# build has not): `./orvex windows` builds it in the Linux build tree and names it here.
+set(ORVEX_FONT_SHEET_FILE "" CACHE FILEPATH "The glyph sheet a Linux build drew, shipped beside Orvex.dll")
+
+# Copies the sheet to `destination` (beside Orvex.dll) whenever it changes, and installs it
+# beside the installed DLL; without a sheet the system fonts are not available (a warning).
+function(orvex_windows_font_sheet destination)
+  if(NOT ORVEX_FONT_SHEET_FILE OR NOT EXISTS "${ORVEX_FONT_SHEET_FILE}")
+    message(WARNING "no glyph sheet (ORVEX_FONT_SHEET_FILE): the Windows build ships no system font")
+    return()
+  endif()
+  add_custom_command(OUTPUT ${destination}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ORVEX_FONT_SHEET_FILE} ${destination}
+    DEPENDS ${ORVEX_FONT_SHEET_FILE}
+    COMMENT "Copying the system font's glyph sheet beside Orvex.dll")
+  add_custom_target(orvex_font_sheet ALL DEPENDS ${destination})
+  install(FILES ${destination} DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+endfunction()

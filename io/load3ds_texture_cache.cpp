@@ -31,26 +31,57 @@ void ImageKey(const ztImageD* image, char key[2 * sizeof(void*) + 3]) {
   std::snprintf(key, 2 * sizeof(void*) + 3, "%p", static_cast<const void*>(image));
 }
 
+// The key a resolved path is known by in the load's map: the path itself; on Windows, whose
+// file names ignore the case of ASCII letters and take either slash, a copy folded to lower
+// case with forward slashes, so that "WALL.PPM" and "wall.ppm" of one folder are one file.
+// Null when memory runs out; release with ReleasePathKey.
+char* PathKey(char* path) {
+#if defined(_WIN32)
+  char* key = ztStrCopy(path);
+  if (key == nullptr) return nullptr;
+  for (char* p = key; *p != '\0'; ++p) {
+    if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
+    if (*p == '\\') *p = '/';
+  }
+  return key;
+#else
+  return path;
+#endif
+}
+
+// Releases a key PathKey made for path.
+void ReleasePathKey(char* key, const char* path) {
+  if (key != path) ztFree(key);
+}
+
 // The texture file a stored name stands for, resolved at its first mention; null when memory
 // runs out. Names and paths seen before give the same MapFile.
 MapFile* FindMapFile(Loader* l, const char* name) {
   void* known = nullptr;
   if (orvex::NameMapFind(&l->fileNames, name, &known)) return static_cast<MapFile*>(known);
   char* path = ResolveMapFile(l, name);
+  char* key = path != nullptr ? PathKey(path) : nullptr;
+  if (path != nullptr && key == nullptr) {
+    ztFree(path);
+    return nullptr;
+  }
   MapFile* file = nullptr;
-  if (path != nullptr && orvex::NameMapFind(&l->fileNames, path, &known)) {
+  if (key != nullptr && orvex::NameMapFind(&l->fileNames, key, &known)) {
     file = static_cast<MapFile*>(known);
+    ReleasePathKey(key, path);
     ztFree(path);
   } else {
     file = static_cast<MapFile*>(ztCalloc(1, sizeof(MapFile)));
     if (file == nullptr) {
+      ReleasePathKey(key, path);
       ztFree(path);
       return nullptr;
     }
     file->path = path;
     file->next = l->files;
     l->files = file;
-    if (path != nullptr) orvex::NameMapInsert(&l->fileNames, path, file);
+    if (key != nullptr) orvex::NameMapInsert(&l->fileNames, key, file);
+    ReleasePathKey(key, path);
   }
   orvex::NameMapInsert(&l->fileNames, name, file);  // when it fails the name is resolved again
   return file;

@@ -83,6 +83,28 @@ char* FindFolded(const char* folder, size_t folderLength, const char* base) {
   return best;
 }
 
+// The last folder separator of the scene file's path, or null: a slash, and on Windows a
+// backslash too (a Linux file name may hold backslashes of its own).
+const char* LastSeparator(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+#if defined(_WIN32)
+  const char* backslash = std::strrchr(path, '\\');
+  if (backslash != nullptr && (slash == nullptr || backslash > slash)) slash = backslash;
+#endif
+  return slash;
+}
+
+// The length of the scene file's folder in its path, given its last separator: the separator
+// itself stays when it is the root's ("/x.3ds", and "C:\\x.3ds" on Windows).
+size_t FolderLength(const char* path, const char* separator) {
+  const size_t before = static_cast<size_t>(separator - path);
+  if (before == 0) return 1;
+#if defined(_WIN32)
+  if (before == 2 && path[1] == ':') return 3;
+#endif
+  return before;
+}
+
 }  // namespace
 
 // The file a stored name stands for, by the three steps of the file comment, as a new path;
@@ -90,10 +112,9 @@ char* FindFolded(const char* folder, size_t folderLength, const char* base) {
 char* ResolveMapFile(const Loader* l, const char* name) {
   if (FileOpens(name)) return ztStrCopy(name);
   if (l->sceneFile == nullptr) return nullptr;
-  const char* slash = std::strrchr(l->sceneFile, '/');
+  const char* slash = LastSeparator(l->sceneFile);
   const char* folder = slash != nullptr ? l->sceneFile : ".";
-  const size_t folderLength =
-      slash == nullptr ? 1 : (slash == l->sceneFile ? 1 : static_cast<size_t>(slash - l->sceneFile));
+  const size_t folderLength = slash == nullptr ? 1 : FolderLength(l->sceneFile, slash);
   char* path = JoinPath(folder, folderLength, name);
   if (path == nullptr) return nullptr;
   for (char* p = path + folderLength + 1; *p != '\0'; ++p) {

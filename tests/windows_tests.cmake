@@ -15,13 +15,10 @@ target_compile_definitions(orvex_test_support PUBLIC ORVEX_SOURCE_DIR="${CMAKE_S
 
 # Sources that need what only Linux has.
 set(ORVEX_LINUX_ONLY_TESTS
-  image/test_backend_codecs.cpp image/test_backend_budget.cpp   # libpng, libjpeg-turbo, POSIX files
-  render/test_pass_bind.cpp platform/test_gl_state.cpp          # OpenGL 1.3 calls linked directly
-  overlay/test_font_system.cpp                                  # setenv
-  platform/test_x11.cpp                                         # X11 windows
-  io/test_hostile_budget.cpp io/test_load3ds.cpp io/test_load3ds_corpus.cpp io/test_load3ds_damaged.cpp
-  io/test_load3ds_keyframer.cpp io/test_load3ds_maps.cpp io/test_load3ds_materials.cpp
-  io/test_load3ds_samples.cpp io/test_scramble.cpp io/test_stream.cpp)   # POSIX temporary folders
+  # The hostile images (progressive JPEGs of many scans, PNGs full of zTXt chunks) are made by
+  # libpng and libjpeg-turbo, which the cross build does not have.
+  image/test_backend_budget.cpp io/test_hostile_budget.cpp
+  platform/test_x11.cpp)                                        # X11 windows
 
 
 foreach(folder core math scene render geometry effects image io platform view overlay anim)
@@ -44,3 +41,26 @@ add_executable(test_windows_host windows_host/test_windows_host.cpp windows_host
 target_link_libraries(test_windows_host PRIVATE Orvex gtest_main opengl32)
 target_include_directories(test_windows_host PRIVATE ${CMAKE_SOURCE_DIR}/include)
 target_compile_options(test_windows_host PRIVATE ${ORVEX_WARNINGS})
+
+# The command-line tools' tests that run on Windows: orvex-render.exe (its parser, output
+# checks, and runs of the built tool) and the examples, started from bin/ where the build puts
+# them beside Orvex.dll and the glyph sheet. The viewer (X11), the animated GIFs (giflib) and
+# the Python example (a Linux shared library) stay Linux's.
+if(ORVEX_BUILD_TOOLS)
+  add_executable(test_tools
+    ${CMAKE_CURRENT_SOURCE_DIR}/tools/test_examples.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tools/test_render_tool.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tools/test_render_particles.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tools/test_scene_view.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tools/tool_run_win32.cpp)
+  target_link_libraries(test_tools PRIVATE orvex_test_support)
+  target_compile_options(test_tools PRIVATE ${ORVEX_WARNINGS})
+  add_dependencies(test_tools orvex-render)
+  foreach(example IN LISTS ORVEX_EXAMPLES)
+    get_filename_component(example_name ${example} NAME_WE)
+    add_dependencies(test_tools ${example_name})
+  endforeach()
+  if(TARGET orvex_font_sheet)
+    add_dependencies(test_tools orvex_font_sheet)
+  endif()
+endif()

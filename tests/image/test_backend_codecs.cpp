@@ -1,9 +1,9 @@
 // Image back end: file formats. Round trips per format, the bottom-left origin checked against
-// files written and read by an independent reader (libpng's simplified API, hand-made BMP,
+// files written and read by an independent codec (support/reference_png.h; hand-made BMP,
 // PNM and PSD files), format lookup, and damaged or hostile input that must fail cleanly.
 #include "test_backend_support.h"
 
-#include <png.h>
+#include "support/reference_png.h"
 
 #include <cstdio>
 #include <cstring>
@@ -182,6 +182,15 @@ TEST_P(RoundTrip, FileFormatFollowsExtension) {
   unlink(path.c_str());
 }
 
+// What a grey picture saved as JPEG loads back as. libjpeg-turbo writes one grey component;
+// stb_image_write, the JPEG writer of a build with stb alone (the Windows build), always
+// writes three colour components, so there the picture comes back as RGB of the same greys.
+#if ORVEX_IMAGE_STB_ONLY
+constexpr int kGreyJpegLoadsAs = img::kTypeRgb;
+#else
+constexpr int kGreyJpegLoadsAs = img::kTypeGrey;
+#endif
+
 const RoundTripCase kRoundTrips[] = {
     {"png_rgb", img::kFormatPng, img::kTypeRgb, img::kTypeRgb, 0, false},
     {"png_rgba", img::kFormatPng, img::kTypeRgba, img::kTypeRgba, 0, true},
@@ -190,7 +199,7 @@ const RoundTripCase kRoundTrips[] = {
     {"png_colors", img::kFormatPng, img::kTypeColors, img::kTypeRgb, 0, false},
     {"jpeg_rgb", img::kFormatJpeg, img::kTypeRgb, img::kTypeRgb, 8, false},
     {"jpeg_bgr", img::kFormatJpeg, img::kTypeBgr, img::kTypeRgb, 8, false},
-    {"jpeg_grey", img::kFormatJpeg, img::kTypeGrey, img::kTypeGrey, 8, false},
+    {"jpeg_grey", img::kFormatJpeg, img::kTypeGrey, kGreyJpegLoadsAs, 8, false},
     {"bmp_rgb", img::kFormatBmp, img::kTypeRgb, img::kTypeRgb, 0, false},
     {"bmp_rgba", img::kFormatBmp, img::kTypeRgba, img::kTypeRgba, 0, true},
     {"tga_rgb", img::kFormatTga, img::kTypeRgb, img::kTypeRgb, 0, false},
@@ -205,17 +214,17 @@ INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip, ::testing::ValuesIn(kRoundTrips),
 
 using Origin = LeakCheckedTest;
 
-// libpng's own reader sees our top row (row height-1) as the file's first row.
+// An outside reader (see support/reference_png.h) sees our top row (row height-1) as the
+// file's first row.
 TEST_F(Origin, SavedPngStartsWithTheTopRow) {
   BitmapHolder picture(MakePicture(img::kTypeRgb, 4, 3));
   const Bytes encoded = Encode(picture.get(), img::kFormatPng);
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_NE(png_image_begin_read_from_memory(&image, encoded.data(), encoded.size()), 0);
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rows(PNG_IMAGE_SIZE(image));
-  ASSERT_NE(png_image_finish_read(&image, nullptr, rows.data(), 0, nullptr), 0);
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rows;
+  ASSERT_TRUE(orvex::test::DecodeReferencePng(encoded, &width, &height, &rows));
+  ASSERT_EQ(width, 4);
+  ASSERT_EQ(height, 3);
   for (int fileRow = 0; fileRow < 3; ++fileRow) {
     const img::Color ours = ColorAt(picture.get(), 1, 2 - fileRow);
     const uint8_t* theirs = &rows[(fileRow * 4 + 1) * 3];
@@ -224,22 +233,14 @@ TEST_F(Origin, SavedPngStartsWithTheTopRow) {
   }
 }
 
-// A PNG written by libpng's own writer (first row red, green; second blue, white) loads with
+// A PNG written by an outside writer (first row red, green; second blue, white) loads with
 // its last row at the bottom.
 TEST_F(Origin, LoadedPngPutsTheFirstRowOnTop) {
   const uint8_t pixels[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = 2;
-  image.height = 2;
-  image.format = PNG_FORMAT_RGB;
-  png_alloc_size_t size = 0;
-  ASSERT_NE(png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, nullptr), 0);
-  Bytes encoded(size);
-  ASSERT_NE(png_image_write_to_memory(&image, encoded.data(), &size, 0, pixels, 0, nullptr), 0);
+  const Bytes encoded = orvex::test::EncodeReferencePng(pixels, 2, 2);
+  ASSERT_FALSE(encoded.empty());
   BitmapHolder loaded;
-  ASSERT_EQ(img::LoadBitmapMemory(encoded.data(), size, loaded.out()), ZT_OK);
+  ASSERT_EQ(img::LoadBitmapMemory(encoded.data(), encoded.size(), loaded.out()), ZT_OK);
   EXPECT_TRUE(SameColor(ColorAt(loaded.get(), 0, 1), img::Color{255, 0, 0, 255}));
   EXPECT_TRUE(SameColor(ColorAt(loaded.get(), 1, 1), img::Color{0, 255, 0, 255}));
   EXPECT_TRUE(SameColor(ColorAt(loaded.get(), 0, 0), img::Color{0, 0, 255, 255}));

@@ -4,6 +4,7 @@
 
 #include "core/core.h"
 #include "support/leak_check.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,8 @@ class TempDirTest : public orvex::test::LeakCheckedTest {
   // Notes the live allocation count the test must return to and makes the directory.
   void SetUp() override {
     LeakCheckedTest::SetUp();
-    const char* base = std::getenv("TMPDIR");
-    const bool useBase = base != nullptr && base[0] != '\0';
-    std::string pattern = std::string(useBase ? base : "/tmp") + "/orvex-io-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = orvex::test::MakeTempFolder("orvex-io-");
+    ASSERT_FALSE(dir_.empty()) << "no temporary folder";
   }
 
   // Turns the allocation seam off, checks for leaks and removes the directory.

@@ -8,6 +8,7 @@
 #include "io/io.h"
 #include "support/gl_fixture.h"
 #include "support/tds_writer.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +44,8 @@ class LoadTest : public GLTest {
     parent_ = static_cast<ztObjectNodeD*>(ztCreateNode(ZT_TYPE_OBJECT_NODE));
     ASSERT_NE(parent_, nullptr);
     materialsAtStart_ = ListOf(ZT_TYPE_MATERIAL).count;
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/orvex-3ds-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = MakeTempFolder("orvex-3ds-");
+    ASSERT_FALSE(dir_.empty()) << "no temporary folder";
   }
 
   void TearDown() override {

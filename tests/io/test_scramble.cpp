@@ -242,6 +242,7 @@ TEST_F(ScrambleTest, OpenRefusesWhatItCannotReadWhole) {
 TEST_F(ScrambleTest, AShortReadFailsInsteadOfServingUnreadBytes) {
   // The source's handle reads a 10-byte file while its path, which measures the size, now
   // names a 200-byte one.
+  if (!orvex::test::kOpenFilesCanBeRemoved) GTEST_SKIP() << "an open file cannot be replaced on this system";
   const std::string path = WriteFile("swapped.bin", Ramp(10));
   ztStreamD* source = ztStreamOpenFile(ZT_STREAM_READ, path.c_str());
   ASSERT_NE(source, nullptr);

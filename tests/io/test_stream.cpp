@@ -186,6 +186,7 @@ TEST(InvalidStream, EveryOperationReportsBadArgument) {
 }
 
 TEST(StreamRecord, FieldsSitAtTheirPublishedOffsets) {
+  if (sizeof(void*) != 8) GTEST_SKIP() << "the layout is documented for 64-bit builds";
   EXPECT_EQ(offsetof(ztStreamOpenParamsD, flags), 0u);
   EXPECT_EQ(offsetof(ztStreamOpenParamsD, buffer), 8u);
   EXPECT_EQ(offsetof(ztStreamOpenParamsD, size), 16u);
@@ -251,6 +252,7 @@ TEST_F(FileStreamTest, SizeLeavesThePositionAndCountsBufferedWrites) {
 }
 
 TEST_F(FileStreamTest, SizeIsMinusOneOnceTheFileHasVanished) {
+  if (!orvex::test::kOpenFilesCanBeRemoved) GTEST_SKIP() << "an open file cannot vanish on this system";
   const std::string path = WriteFile("gone.bin", Ramp(8));
   ztStreamD* s = ztStreamOpenFile(ZT_STREAM_READ, path.c_str());
   ASSERT_NE(s, nullptr);

@@ -4,6 +4,7 @@
 //
 // To regenerate the reference after an intended change of the sheet or of text drawing, run
 // this test with ORVEX_REGENERATE_REFERENCES=1 in the environment (see docs/testing.md).
+#include "support/environment.h"
 #include "support/gl_fixture.h"
 #include "support/reference_image.h"
 #include "overlay/test_font_support.h"
@@ -68,9 +69,11 @@ TEST_F(SystemFontTest, TheShippedSheetMakesOneFontPerCall) {
 TEST_F(SystemFontTest, AMissingSheetIsRefused) {
   CZentraOgl& context = gl_.context();
   EXPECT_EQ(context.CreateSystemFont("/nonexistent/sheet.png", 8, 8, 0), ZT_ERR_ALLOC);
-  ASSERT_EQ(setenv(kSheetVariable, "/nonexistent/sheet.png", 1), 0);
-  EXPECT_EQ(context.CreateSystemFont(nullptr, 8, 8, 0), ZT_ERR_ALLOC);
-  unsetenv(kSheetVariable);
+  {
+    const orvex::test::ScopedEnvironment missing(kSheetVariable, "/nonexistent/sheet.png");
+    ASSERT_TRUE(missing.done());
+    EXPECT_EQ(context.CreateSystemFont(nullptr, 8, 8, 0), ZT_ERR_ALLOC);
+  }
   EXPECT_EQ(context.GetSystemFont(0), nullptr) << "failed calls add no font";
   EXPECT_EQ(context.CreateSystemFont(nullptr, 8, 8, 0), 0);
 }

@@ -5,10 +5,12 @@
 #include <GL/glext.h>
 
 #include "core/core.h"
+#include "support/gl_entry.h"
 #include "support/gl_fixture.h"
 
 namespace {
 
+using orvex::test::ActiveTexture;
 using orvex::test::GLTest;
 
 constexpr GLenum kRescaleNormal = 0x803A;
@@ -35,13 +37,13 @@ class GLStateTest : public GLTest {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glAlphaFunc(GL_GREATER, 0.5f);
     for (GLenum u = 0; u < static_cast<GLenum>(GetInt(GL_MAX_TEXTURE_UNITS)); ++u) {
-      glActiveTexture(GL_TEXTURE0 + u);
+      ActiveTexture(GL_TEXTURE0 + u);
       glDisable(GL_TEXTURE_2D);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
       glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     }
-    glActiveTexture(GL_TEXTURE3);
+    ActiveTexture(GL_TEXTURE3);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
   }
 
@@ -53,7 +55,7 @@ class GLStateTest : public GLTest {
   UnitState Unit(GLenum unit) {
     GLint active = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
-    glActiveTexture(GL_TEXTURE0 + unit);
+    ActiveTexture(GL_TEXTURE0 + unit);
     UnitState s{};
     s.texture2D = IsEnabled(GL_TEXTURE_2D);
     s.binding = GetInt(GL_TEXTURE_BINDING_2D);
@@ -62,7 +64,7 @@ class GLStateTest : public GLTest {
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &s.wrapS);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &s.wrapT);
     glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &s.envMode);
-    glActiveTexture(static_cast<GLenum>(active));
+    ActiveTexture(static_cast<GLenum>(active));
     return s;
   }
 
@@ -120,11 +122,11 @@ TEST_F(GLStateTest, OneTextureUnitSetsUpUnitZeroOnly) {
 }
 
 // A unit switch that does nothing, as without glActiveTextureARB.
-void NoUnitSwitch(unsigned int) {}
+void ZT_GLAPI NoUnitSwitch(unsigned int) {}
 
 TEST_F(GLStateTest, WithoutAUnitSwitchTheSetUpGoesToTheActiveUnit) {
   DirtyState();
-  glActiveTexture(GL_TEXTURE0);
+  ActiveTexture(GL_TEXTURE0);
   gl_.controller()->extensionProcs.glActiveTextureARB = &NoUnitSwitch;
   zt_InitOGL();
   EXPECT_EQ(TakeGLError(), static_cast<GLenum>(GL_NO_ERROR));

@@ -13,10 +13,13 @@
 #include <utility>
 
 #include "core/core.h"
+#include "support/gl_entry.h"
 #include "support/gl_fixture.h"
 
 namespace {
 
+using orvex::test::ActiveTexture;
+using orvex::test::BlendEquation;
 using orvex::test::GLTest;
 using Color = std::array<float, 4>;
 
@@ -42,7 +45,7 @@ class PassBindTest : public GLTest {
   static void SetSentinels(bool depthMask) {
     glDepthMask(depthMask ? GL_TRUE : GL_FALSE);
     glBlendFunc(kSentinelSource, kSentinelDestination);
-    glBlendEquation(kSentinelEquation);
+    BlendEquation(kSentinelEquation);
   }
 
   static BlendState Read() {
@@ -203,10 +206,10 @@ TEST_F(PassBindTest, MultitextureEndsOnUnitZero) {
   ztMultiTextureD block{};
   for (int count : {0, 2}) {
     block.count = count;
-    glActiveTexture(GL_TEXTURE3);
+    ActiveTexture(GL_TEXTURE3);
     ztBindMultiTexture(&block);
     EXPECT_EQ(GetInt(GL_ACTIVE_TEXTURE), GL_TEXTURE0) << "bind, count " << count;
-    glActiveTexture(GL_TEXTURE3);
+    ActiveTexture(GL_TEXTURE3);
     ztUnBindMultiTexture(&block);
     EXPECT_EQ(GetInt(GL_ACTIVE_TEXTURE), GL_TEXTURE0) << "unbind, count " << count;
   }
@@ -214,7 +217,7 @@ TEST_F(PassBindTest, MultitextureEndsOnUnitZero) {
 
 // The 2D texture bound on one unit.
 int BindingOnUnit(int unit) {
-  glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+  ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
   GLint name = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
   return name;
@@ -255,7 +258,7 @@ TEST_F(PassBindTest, MultitextureBindsSlotsFromTheFrontUpToTheCardsUnits) {
     ztUnBindMultiTexture(&block);
     EXPECT_EQ(GetInt(GL_ACTIVE_TEXTURE), GL_TEXTURE0) << k.name;
     for (int u = 0; u < 3; ++u) EXPECT_EQ(BindingOnUnit(u), 0) << k.name << " unit " << u << " after unbind";
-    glActiveTexture(GL_TEXTURE0);
+    ActiveTexture(GL_TEXTURE0);
   }
   c->caps.maxTextureUnits = units;
   for (ztTextureD* t : textures) ztDelete(ZT_TYPE_TEXTURE, t);

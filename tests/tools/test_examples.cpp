@@ -47,7 +47,8 @@ Picture Read(const fs::path& file) {
   Picture picture;
   ztCreateImageParamsD params;
   ztInitCreateImageParams(&params);
-  params.fileName = file.c_str();
+  const std::string name = file.string();  // a path's own c_str() is wide on Windows
+  params.fileName = name.c_str();
   params.addToDatabase = 0;
   ztImageD* image = ztCreateImageXt(&params);
   if (image != nullptr && ztConvertImage(image, ZT_IMAGE_FORMAT_RGB) == ZT_OK) {
@@ -92,12 +93,7 @@ class ExamplesTest : public ::testing::Test {
   }
 
   // The example of that name in the build tree's top folder, or empty when it was not built.
-  static fs::path ExamplePath(const std::string& name) {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    const fs::path example = self.parent_path().parent_path() / name;
-    return !ec && fs::exists(example, ec) ? example : fs::path();
-  }
+  static fs::path ExamplePath(const std::string& name) { return tool_run::BuiltProgram(name); }
 
   // Runs the example in the scratch folder.
   ToolRun RunExample(const std::string& name, const std::vector<std::string>& args) {

@@ -53,7 +53,8 @@ TEST(RenderSceneOption, ParticlesIsTheOneBuiltInSceneOverTheDefaultScene) {
 std::vector<uint8_t> PixelsOf(const fs::path& file) {
   ztCreateImageParamsD params;
   ztInitCreateImageParams(&params);
-  params.fileName = file.c_str();
+  const std::string name = file.string();  // a path's own c_str() is wide on Windows
+  params.fileName = name.c_str();
   params.addToDatabase = 0;
   ztImageD* image = ztCreateImageXt(&params);
   if (image == nullptr) return {};

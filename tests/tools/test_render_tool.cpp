@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -306,7 +305,7 @@ TEST_F(OutputFileTest, ReasonsBeforeWriting) {
 }
 
 TEST_F(OutputFileTest, AFolderWithoutWritePermission) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into every folder";
+  if (!tool_run::PermissionsKeepUserOut()) GTEST_SKIP() << "permission bits do not keep this user out (root, or Windows)";
   fs::permissions(dir_ / "folder", fs::perms::owner_read | fs::perms::owner_exec);
   const std::string reason = orvex_render::OutputProblem((dir_ / "folder" / "a.png").string());
   EXPECT_NE(reason.find("permission denied"), std::string::npos) << reason;
@@ -421,6 +420,7 @@ bool StatedLimit(const std::string& help, int* width, int* height) {
 }
 
 TEST_F(RenderToolTest, TheSizeLimitIsWhatEglMakes) {
+  if (!tool_run::kOffscreenLimitStated) GTEST_SKIP() << "orvex-render states no offscreen limit on this system";
   const ToolRun help = RunTool({"--help"});
   int width = 0;
   int height = 0;
@@ -439,7 +439,7 @@ TEST_F(RenderToolTest, TheSizeLimitIsWhatEglMakes) {
   // The limit itself is made.
   const ToolRun run = RunTool({"--grid", "0", "--size", std::to_string(width) + "x1", "--output", output.string()});
   ASSERT_EQ(run.status, 0) << run.err;
-  ztImageD* image = ztCreateImageFromFile(output.c_str());
+  ztImageD* image = ztCreateImageFromFile(output.string().c_str());
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->width, width);
   ztDelete(ZT_TYPE_IMAGE, image);
@@ -489,7 +489,8 @@ TEST_F(RenderToolTest, WritesAPngOfTheRequestedSizeAndPrintsItsPath) {
 
   ztCreateImageParamsD params;
   ztInitCreateImageParams(&params);
-  params.fileName = output.c_str();
+  const std::string name = output.string();  // a path's own c_str() is wide on Windows
+  params.fileName = name.c_str();
   params.addToDatabase = 0;
   ztImageD* image = ztCreateImageXt(&params);
   ASSERT_NE(image, nullptr);
@@ -518,7 +519,8 @@ using tool_scenes::WriteFile;
 ztImageD* LoadImage(const fs::path& path) {
   ztCreateImageParamsD params;
   ztInitCreateImageParams(&params);
-  params.fileName = path.c_str();
+  const std::string name = path.string();  // a path's own c_str() is wide on Windows
+  params.fileName = name.c_str();
   params.addToDatabase = 0;
   return ztCreateImageXt(&params);
 }
@@ -613,6 +615,33 @@ TEST_F(RenderToolTest, RendersTheWholeSceneFileFromEveryView) {
     EXPECT_EQ(content.borderPixels, 0) << "the whole model is in the picture";
     ztDelete(ZT_TYPE_IMAGE, image);
   }
+}
+
+// test1.3ds of the shared samples ($ORVEX_SAMPLES, or beside the project), when they are
+// there: drawn whole, with its three texture files found beside it under other cases of
+// letters, and no warning.
+TEST_F(RenderToolTest, RendersASampleSceneWithItsTextures) {
+  const char* samples = std::getenv("ORVEX_SAMPLES");
+  const fs::path base =
+      samples != nullptr && samples[0] != '\0' ? fs::path(samples) : fs::path(ORVEX_SOURCE_DIR "/../shared/samples");
+  const fs::path scene = base / "3ds" / "test1.3ds";
+  std::error_code ec;
+  if (!fs::is_regular_file(scene, ec)) GTEST_SKIP() << "sample folder not found (set ORVEX_SAMPLES): test1.3ds not rendered";
+  constexpr int kWidth = 160;
+  constexpr int kHeight = 120;
+  const fs::path output = dir_ / "test1.png";
+  const ToolRun run = RunTool({scene.string(), "--size", "160x120", "--output", output.string(), "--stats"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.err.empty()) << run.err;
+  for (const char* line : {"models: 9\n", "faces: 108 (drawn: 108", "textures found: 3\n", "textures not found: 0\n"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << " in " << run.out;
+  }
+  ztImageD* image = LoadImage(output);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width, kWidth);
+  EXPECT_EQ(image->height, kHeight);
+  EXPECT_GE(ContentOf(image).modelPixels, kWidth * kHeight / 10) << "the scene fills a good part of the picture";
+  ztDelete(ZT_TYPE_IMAGE, image);
 }
 
 // The "vertices drawn" figure of the --stats lines; -1 when they do not state it.
@@ -781,8 +810,8 @@ TEST_F(RenderToolTest, TexturesNotFoundGetAWarningEachAndStatsListThem) {
   const uint8_t grey[4] = {128, 128, 128, 255};
   ztImageD* texel = ztCreateFilledImage(2, 2, ZT_IMAGE_FORMAT_RGB, grey, ZT_IMAGE_NOT_IN_DATABASE);
   ASSERT_NE(texel, nullptr);
-  ASSERT_EQ(ztSaveImageFile((dir_ / "stone.png").c_str(), texel, nullptr), ZT_OK);
-  ASSERT_EQ(ztSaveImageFile((dir_ / "mask.png").c_str(), texel, nullptr), ZT_OK);
+  ASSERT_EQ(ztSaveImageFile((dir_ / "stone.png").string().c_str(), texel, nullptr), ZT_OK);
+  ASSERT_EQ(ztSaveImageFile((dir_ / "mask.png").string().c_str(), texel, nullptr), ZT_OK);
   ztDelete(ZT_TYPE_IMAGE, texel);
   std::ofstream(dir_ / "broken.png") << "not an image";
   const std::vector<uint8_t> box = BoxScene();
@@ -796,10 +825,15 @@ TEST_F(RenderToolTest, TexturesNotFoundGetAWarningEachAndStatsListThem) {
   const fs::path output = dir_ / "textured.png";
   const ToolRun run = RunTool({scene.string(), "--size", "32x32", "--output", output.string(), "--stats"});
   ASSERT_EQ(run.status, 0) << run.err;
+  // Where file names ignore case, the stored name opens as it is and is named so; elsewhere
+  // the file found with another case of letters is.
+  const auto found = [&](const char* stored, const char* onDisk) {
+    return (dir_ / (tool_run::kFileNamesIgnoreCase ? stored : onDisk)).string();
+  };
   const std::vector<std::string> warnings = {
       "orvex-render: warning: texture MISSING.JPG named by " + scene.string() + " was not found",
       "orvex-render: warning: texture BROKEN.PNG named by " + scene.string() +
-          " is not an image that can be read: " + (dir_ / "broken.png").string(),
+          " is not an image that can be read: " + found("BROKEN.PNG", "broken.png"),
   };
   EXPECT_EQ(Lines(run.err), warnings);
   const std::vector<std::string> stats = {
@@ -807,8 +841,8 @@ TEST_F(RenderToolTest, TexturesNotFoundGetAWarningEachAndStatsListThem) {
       "models: 1",
       "faces: 1 (drawn: 1, vertices drawn: 3)",
       "textures found: 2",
-      "  STONE.PNG (" + (dir_ / "stone.png").string() + ")",
-      "  MASK.PNG (" + (dir_ / "mask.png").string() + ")",
+      "  STONE.PNG (" + found("STONE.PNG", "stone.png") + ")",
+      "  MASK.PNG (" + found("MASK.PNG", "mask.png") + ")",
       "textures not found: 2",
       "  MISSING.JPG",
       "  BROKEN.PNG",
@@ -857,7 +891,7 @@ TEST_F(RenderToolTest, SceneFilesArePlacedByTheirKeyframerUnlessAsStored) {
 }
 
 TEST_F(RenderToolTest, UnreadableSceneFileFailsWithOneLine) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  if (!tool_run::PermissionsKeepUserOut()) GTEST_SKIP() << "permission bits do not keep this user out (root, or Windows)";
   const fs::path scene = dir_ / "locked.3ds";
   WriteFile(scene, BoxScene());
   fs::permissions(scene, fs::perms::none);

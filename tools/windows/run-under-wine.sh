@@ -4,7 +4,7 @@
 # prefix inside BUILD_DIR:
 #   1. orvex-render.exe renders the default scene and a sample 3DS scene (when the shared
 #      samples are beside the project); each picture is compared with the one the Linux
-#      orvex-render (built into ./build when it is not there) makes of the same scene;
+#      orvex-render (brought up to date in ./build first) makes of the same scene;
 #   2. the test programs BUILD_DIR/bin/test_*.exe, when the build has them, without the
 #      tests that need an X11 window (Linux only).
 # Called by `./orvex windows test`; exits non-zero on the first failure.
@@ -25,12 +25,14 @@ export DISPLAY="$display" WINEPREFIX="$dir/wine-prefix" WINEDEBUG=-all WINEDLLOV
 # Messages the library shows go to standard error only: no box waits for a click.
 export ORVEX_NO_MESSAGE_BOX=1
 
+# The reference pictures come from the Linux orvex-render of ./build, built from the same
+# sources first (or found up to date): an older tool would compare with an older picture.
 linux_render="$here/build/tools/orvex-render/orvex-render"
-if [ ! -x "$linux_render" ]; then
-  echo "orvex: building the Linux orvex-render for the reference pictures"
+if [ ! -f "$here/build/CMakeCache.txt" ]; then
   cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$here/build" -j "${ORVEX_JOBS:-2}" --target orvex-render
 fi
+echo "orvex: building (or checking) the Linux orvex-render for the reference pictures"
+cmake --build "$here/build" -j "${ORVEX_JOBS:-2}" --target orvex-render >/dev/null
 
 # Renders one scene with both renderers (extra arguments: the scene and options) and compares.
 compare_scene() {
