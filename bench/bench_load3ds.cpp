@@ -272,23 +272,27 @@ void BM_LargeZtLoadSMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_LargeZtLoadSMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A cold load from the file and one from memory in every iteration, so that drift of a busy
-// machine falls on both alike; reports both and memory / file.
-void BM_LargeZtLoadSFileThenMemory(benchmark::State& state) {
+// A cold load from the file and one from memory in every iteration, the file first in every
+// other one, so that drift of a busy machine and whatever a load leaves to the next fall on
+// both alike; reports both and memory / file.
+void BM_LargeZtLoadSFileAndMemory(benchmark::State& state) {
   EnsureContext();
   const std::string& path = LargeSceneFile();
   std::vector<uint8_t> bytes = ReadWhole(path);
   double fileMs = 0.0, memoryMs = 0.0;
+  bool fileFirst = true;
   for (auto _ : state) {
-    fileMs += ColdLoadMilliseconds(&path, nullptr);
+    if (fileFirst) fileMs += ColdLoadMilliseconds(&path, nullptr);
     memoryMs += ColdLoadMilliseconds(nullptr, &bytes);
+    if (!fileFirst) fileMs += ColdLoadMilliseconds(&path, nullptr);
+    fileFirst = !fileFirst;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["file_ms"] = fileMs / n;
   state.counters["memory_ms"] = memoryMs / n;
   state.counters["memory_over_file"] = fileMs > 0.0 ? memoryMs / fileMs : 0.0;
 }
-BENCHMARK(BM_LargeZtLoadSFileThenMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_LargeZtLoadSFileAndMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 // lib3ds on the file (freed outside the timer).
 void BM_LargeLib3ds(benchmark::State& state) {
