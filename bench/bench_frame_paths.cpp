@@ -8,13 +8,15 @@
 // by ztBatchObjectNode into one placed mesh per material (two draws a pass for the whole
 // grid) and drawn from buffer objects. Beside them, plain OpenGL
 // programs on the same converted boxes (see "The plain OpenGL programs" below): the minimal
-// ones a user would write, and for each mesh path one that makes the same GL calls as the
-// engine. Every frame ends with glFinish. Reported: milliseconds per frame and the allocations
-// the library makes per frame (goal: none); for the same-calls programs also the pixels their
+// ones a user would write, for each mesh path one that makes the same GL calls as the
+// engine, and the "same picture floor": the batched engine's picture (two lights, the blended
+// boxes two-sided and without depth writes) in one call per material. Every frame ends with
+// glFinish. Reported: milliseconds per frame and the allocations the library makes per frame
+// (goal: none); for the same-calls programs and the same-picture floor also the pixels their
 // picture differs from the engine's. BM_PairFrame alternates an engine path's frames with its
-// program's (mesh paths with their same-calls programs, the single pass and the batch with
-// the floor) and
-// reports the ratio. The paths run one after another on one scene per grid size, since the
+// program's (mesh paths with their same-calls programs, the single pass with the floor, the
+// batch with the same-picture floor and with the same-calls merged program) and reports the
+// ratio. The paths run one after another on one scene per grid size, since the
 // conversion is made once, after the immediate frames; the plain programs and the pairs run
 // after the engine's mesh paths of their grid size.
 //
@@ -92,10 +94,12 @@ enum Plain {
   kSinglePass = 6,
   kSameCallsArrays = 7,
   kSameCallsBuffers = 8,
-  kSameCallsMerged = 9
+  kSameCallsMerged = 9,
+  kSamePictureFloor = 10
 };
-const char* const kPlainNames[] = {"plain arrays", "plain buffers", "plain floor", "single pass",
-                                   "same calls arrays", "same calls buffers", "same picture merged"};
+const char* const kPlainNames[] = {"plain arrays",      "plain buffers",      "plain floor",
+                                   "single pass",       "same calls arrays",  "same calls buffers",
+                                   "same calls merged", "same picture floor"};
 
 // One converted box as the same-calls programs draw it.
 struct PlainBox {
@@ -135,9 +139,10 @@ struct PlainScene {
   GLuint boxBuffers[3] = {0, 0, 0};    // one box: vertices, normals, indices
   GLuint floorBuffers[3] = {0, 0, 0};  // every box placed: vertices, normals, indices
   GLsizei floorIndices = 0;
-  // "same picture merged": the engine's picture drawn the way a user merges it by hand, the
-  // boxes of each material placed into buffer objects of their own and drawn with one call
-  // in that material's state (its pass of the same-calls programs, at the identity placement).
+  // The boxes of each material placed into buffer objects of their own, as a user merges them
+  // by hand for the engine's picture. "same calls merged" draws each with the same-calls
+  // programs' calls for one box (at the identity placement); "same picture floor" is the
+  // fewest calls for that picture (see below).
   std::vector<PlainBox> merged;
   std::vector<const ztMaterialD*> mergedMaterials;
   std::vector<std::vector<float>> mergedVertices, mergedNormals;
@@ -511,9 +516,94 @@ void SameCallsFrame(bool buffers, const std::vector<PlainBox>& boxes = g_plain.b
   glFinish();
 }
 
+// ---- The same-picture floor -------------------------------------------------------------
+// The batched engine's picture with the fewest calls a user would make for it: the engine's
+// view and the world's lights set once a frame, the vertex and normal arrays enabled once,
+// then per material its merged boxes' buffer objects drawn with one call in its state (its
+// colours, two-sided lighting without culling for the blue boxes): the opaque materials
+// first, then the blended ones with blending and the alpha test on and depth writes off
+// (unless the material keeps them).
+
+// One material's merged boxes.
+void DrawFloorMaterial(const ztExtensionProcsD& gl, const PlainBox& b, bool blendedPass) {
+  const ztColorBlockD& c = b.colours;
+  const bool blends = b.blendSource != 0 || b.blendDestination != 0;
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, c.emission);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, &c.shininess);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, c.specular);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, c.diffuse);
+  glColor4fv(c.diffuse);
+  if (b.twoSided) {
+    glDisable(GL_CULL_FACE);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+  }
+  if (blendedPass && b.depthWrites) glDepthMask(GL_TRUE);
+  if (blends) glBlendFunc(b.blendSource, b.blendDestination);
+  if (b.blendEquation != 0) gl.glBlendEquation(b.blendEquation);
+  gl.glBindBufferARB(GL_ARRAY_BUFFER_ARB, b.buffers[1]);
+  glNormalPointer(GL_FLOAT, 0, nullptr);
+  gl.glBindBufferARB(GL_ARRAY_BUFFER_ARB, b.buffers[0]);
+  glVertexPointer(3, GL_FLOAT, 0, nullptr);
+  gl.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, b.buffers[3]);
+  glDrawElements(GL_TRIANGLES, 3 * b.mesh->faceCount, GL_UNSIGNED_INT, nullptr);
+  if (b.blendEquation != 0) gl.glBlendEquation(GL_FUNC_ADD);
+  if (blends) glBlendFunc(GL_ONE, GL_ZERO);
+  if (blendedPass && b.depthWrites) glDepthMask(GL_FALSE);
+  if (b.twoSided) {
+    glEnable(GL_CULL_FACE);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+  }
+}
+
+// One frame of the same-picture floor.
+void SamePictureFloorFrame() {
+  const ztExtensionProcsD& gl = g_setup.context->GetCurrentControler()->extensionProcs;
+  const ztVector3D& target = g_plain.target;
+  const ztVector3D& navigation = g_plain.navigation;
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glViewport(g_plain.viewport[0], g_plain.viewport[1], g_plain.viewport[2], g_plain.viewport[3]);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMultMatrixd(g_plain.projection);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glTranslated(navigation.x, navigation.y, navigation.z);
+  glMultMatrixd(g_plain.realLookAt);
+  glTranslated(target.x, target.y, target.z);
+  glMultMatrixd(g_plain.rotation);
+  glTranslated(-target.x, -target.y, -target.z);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_LIGHTING);
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, g_plain.ambient);
+  SendSameCallsLights();
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  for (const PlainBox& b : g_plain.merged) {
+    if (!b.blended) DrawFloorMaterial(gl, b, false);
+  }
+  glEnable(GL_BLEND);
+  glEnable(GL_ALPHA_TEST);
+  glDepthMask(GL_FALSE);
+  for (const PlainBox& b : g_plain.merged) {
+    if (b.blended) DrawFloorMaterial(gl, b, true);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_BLEND);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  gl.glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+  gl.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+  for (auto l = g_plain.lights.rbegin(); l != g_plain.lights.rend(); ++l) glDisable(l->slot);
+  glFinish();
+}
+
 // One frame of any plain program.
 void AnyPlainFrame(Plain plain) {
-  if (plain == kSameCallsMerged) {
+  if (plain == kSamePictureFloor) {
+    SamePictureFloorFrame();
+  } else if (plain == kSameCallsMerged) {
     SameCallsFrame(true, g_plain.merged);
   } else if (plain == kSameCallsArrays || plain == kSameCallsBuffers) {
     SameCallsFrame(plain == kSameCallsBuffers);
@@ -531,6 +621,23 @@ long PixelsApartFromEngine(Plain plain) {
   ztRender(g_setup.engine, 0);
   glFinish();
   controller->caps.arbVertexBufferObject = 1;
+  const std::vector<unsigned char> engine = orvex::bench::ReadFrame(kWidth, kHeight);
+  AnyPlainFrame(plain);
+  return orvex::bench::DifferingPixels(engine, orvex::bench::ReadFrame(kWidth, kHeight), kTolerance);
+}
+
+// The grid's object node: every box is one of its models.
+ztObjectNodeD* GridObject() { return g_setup.engine->world->scenes.first->objects.first; }
+
+// Pixels of a merged program's frame whose colour differs from the batched engine's frame by
+// more than a small tolerance in a channel (the grid is batched for the engine's frame and
+// released again); -1 when the grid cannot be batched.
+long PixelsApartFromBatched(Plain plain) {
+  constexpr int kTolerance = 2;
+  if (ztBatchObjectNode(GridObject(), ZT_BATCH_DEFAULT) != ZT_OK) return -1;
+  ztRender(g_setup.engine, 0);
+  glFinish();
+  ztUnbatchObjectNode(GridObject());
   const std::vector<unsigned char> engine = orvex::bench::ReadFrame(kWidth, kHeight);
   AnyPlainFrame(plain);
   return orvex::bench::DifferingPixels(engine, orvex::bench::ReadFrame(kWidth, kHeight), kTolerance);
@@ -558,12 +665,11 @@ void BM_PlainFrame(benchmark::State& state) {
   state.counters["boxes"] = static_cast<double>(g_plain.places.size());
   if (plain == kSameCallsArrays || plain == kSameCallsBuffers) {
     state.counters["pixels_apart"] = static_cast<double>(PixelsApartFromEngine(plain));
+  } else if (plain == kSamePictureFloor || plain == kSameCallsMerged) {
+    state.counters["pixels_apart"] = static_cast<double>(PixelsApartFromBatched(plain));
   }
   state.SetLabel(kPlainNames[plain - kPlainArrays]);
 }
-
-// The grid's object node: every box is one of its models.
-ztObjectNodeD* GridObject() { return g_setup.engine->world->scenes.first->objects.first; }
 
 // One engine frame.
 void Frame() {
@@ -614,11 +720,14 @@ void BM_PathFrame(benchmark::State& state) {
     // Pixels of the batched frame apart from the unbatched one on the buffer path.
     const std::vector<unsigned char> batchedFrame = orvex::bench::ReadFrame(kWidth, kHeight);
     state.counters["pixels_apart"] = static_cast<double>(orvex::bench::DifferingPixels(unbatched, batchedFrame, 2));
-    // ... and from the program that merges the boxes by hand.
+    // ... and from the programs that merge the boxes by hand.
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     SameCallsFrame(true, g_plain.merged);
     state.counters["pixels_apart_merged"] = static_cast<double>(
+        orvex::bench::DifferingPixels(batchedFrame, orvex::bench::ReadFrame(kWidth, kHeight), 2));
+    SamePictureFloorFrame();
+    state.counters["pixels_apart_floor"] = static_cast<double>(
         orvex::bench::DifferingPixels(batchedFrame, orvex::bench::ReadFrame(kWidth, kHeight), 2));
     glPopClientAttrib();
     glPopAttrib();
@@ -632,8 +741,8 @@ void BM_PathFrame(benchmark::State& state) {
 
 enum Pair { kPairArrays = 0, kPairBuffers = 1, kPairSinglePass = 2, kPairBatched = 3, kPairBatchedMerged = 4 };
 const char* const kPairNames[] = {"arrays / same calls arrays", "buffers / same calls buffers",
-                                  "single pass / plain floor", "batched / plain floor",
-                                  "batched / same picture merged"};
+                                  "single pass / plain floor", "batched / same picture floor",
+                                  "batched / same calls merged"};
 
 // The engine's frame of a pair.
 void PairEngineFrame(Pair pair) {
@@ -651,7 +760,9 @@ void PairEngineFrame(Pair pair) {
 void PairPlainFrame(Pair pair) {
   if (pair == kPairBatchedMerged) {
     SameCallsFrame(true, g_plain.merged);
-  } else if (pair == kPairSinglePass || pair == kPairBatched) {
+  } else if (pair == kPairBatched) {
+    SamePictureFloorFrame();
+  } else if (pair == kPairSinglePass) {
     PlainFrame(kPlainFloor);
   } else {
     SameCallsFrame(pair == kPairBuffers);
@@ -726,7 +837,7 @@ int main(int argc, char** argv) {
           ->UseRealTime();
     }
     for (int plain : {kPlainArrays, kPlainBuffers, kPlainFloor, kSinglePass, kSameCallsArrays, kSameCallsBuffers,
-                      kSameCallsMerged}) {
+                      kSameCallsMerged, kSamePictureFloor}) {
       benchmark::RegisterBenchmark("BM_PlainFrame", BM_PlainFrame)
           ->Args({n, plain})
           ->Unit(benchmark::kMillisecond)

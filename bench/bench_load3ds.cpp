@@ -21,6 +21,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -134,6 +135,21 @@ void EnsureContext() {
   if (made != ZT_CONTEXT_ACCELERATED && made != ZT_CONTEXT_NOT_ACCELERATED) std::abort();
 }
 
+// One ztLoadSXt from a file (path) or from memory into a parent.
+void LoadInto(void* parent, const std::string* path, std::vector<uint8_t>* memory, unsigned flags) {
+  ztStreamD* s = path != nullptr ? ztStreamOpenFile(ZT_STREAM_READ, path->c_str())
+                                 : ztStreamOpenMemory(ZT_STREAM_READ, memory->data(), static_cast<int64_t>(memory->size()));
+  if (ztLoadSXt(s, parent, 0, flags) != ZT_OK) std::abort();
+  ztStreamClose(s);
+}
+
+// Deletes an instance and gives the freed scene's pages back to the kernel, so that the next
+// load is a cold one.
+void DeleteCold(ztEngineD* engine) {
+  ztDelete(ZT_TYPE_ENGINE, engine);
+  malloc_trim(0);
+}
+
 // One ztLoadSXt into a fresh instance; the instance is made and deleted with the timer paused,
 // and the heap gives the freed scene back, so that every load gets fresh pages as a first one does.
 void TimedLoad(benchmark::State& state, const std::string* path, std::vector<uint8_t>* memory, unsigned flags = 0) {
@@ -141,14 +157,21 @@ void TimedLoad(benchmark::State& state, const std::string* path, std::vector<uin
   ztEngineD* engine = static_cast<ztEngineD*>(ztNew(ZT_TYPE_ENGINE));
   void* parent = ztCreateNode(ZT_TYPE_OBJECT_NODE);
   state.ResumeTiming();
-  ztStreamD* s = path != nullptr ? ztStreamOpenFile(ZT_STREAM_READ, path->c_str())
-                                 : ztStreamOpenMemory(ZT_STREAM_READ, memory->data(), static_cast<int64_t>(memory->size()));
-  if (ztLoadSXt(s, parent, 0, flags) != ZT_OK) std::abort();
-  ztStreamClose(s);
+  LoadInto(parent, path, memory, flags);
   state.PauseTiming();
-  ztDelete(ZT_TYPE_ENGINE, engine);
-  malloc_trim(0);  // the next load is a cold one: the freed scene's pages go back to the kernel
+  DeleteCold(engine);
   state.ResumeTiming();
+}
+
+// Milliseconds of one cold ztLoadS into a fresh instance (made and deleted outside the time).
+double ColdLoadMilliseconds(const std::string* path, std::vector<uint8_t>* memory) {
+  ztEngineD* engine = static_cast<ztEngineD*>(ztNew(ZT_TYPE_ENGINE));
+  void* parent = ztCreateNode(ZT_TYPE_OBJECT_NODE);
+  const auto start = std::chrono::steady_clock::now();
+  LoadInto(parent, path, memory, 0);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  DeleteCold(engine);
+  return ms;
 }
 
 using orvex::bench::StatusKilobytes;
@@ -248,6 +271,28 @@ void BM_LargeZtLoadSMemory(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_LargeZtLoadSMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A cold load from the file and one from memory in every iteration, the file first in every
+// other one, so that drift of a busy machine and whatever a load leaves to the next fall on
+// both alike; reports both and memory / file.
+void BM_LargeZtLoadSFileAndMemory(benchmark::State& state) {
+  EnsureContext();
+  const std::string& path = LargeSceneFile();
+  std::vector<uint8_t> bytes = ReadWhole(path);
+  double fileMs = 0.0, memoryMs = 0.0;
+  bool fileFirst = true;
+  for (auto _ : state) {
+    if (fileFirst) fileMs += ColdLoadMilliseconds(&path, nullptr);
+    memoryMs += ColdLoadMilliseconds(nullptr, &bytes);
+    if (!fileFirst) fileMs += ColdLoadMilliseconds(&path, nullptr);
+    fileFirst = !fileFirst;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["file_ms"] = fileMs / n;
+  state.counters["memory_ms"] = memoryMs / n;
+  state.counters["memory_over_file"] = fileMs > 0.0 ? memoryMs / fileMs : 0.0;
+}
+BENCHMARK(BM_LargeZtLoadSFileAndMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 // lib3ds on the file (freed outside the timer).
 void BM_LargeLib3ds(benchmark::State& state) {

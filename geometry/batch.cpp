@@ -1,22 +1,61 @@
 // batch.cpp - the static batch (type 100900, model kind 1200): its record's destructor, and its
 // leaves of the model-kind table. A batch node draws its merged meshes (kind-100 model nodes of
 // its own, in no database) through the mesh renderer, each in the frame pass its material asks
-// for; for the hierarchy's bounding it counts as the models it hides, and it draws nothing
+// for (under the box render flags, the originals' boxes); for the hierarchy's bounding it counts as the models it hides, and it draws nothing
 // for picking, so that picking reaches the hidden originals. Built and released by
 // batch_build.cpp.
 #include "geometry/geometry.h"
 
 #include "core/hierarchy_walk.h"
 #include "core/model_kinds.h"
+#include "render/render.h"
 #include "scene/scene.h"
 
 #include <cstdlib>
 
 namespace {
 
+constexpr unsigned kRenderAsBox = ZT_RENDER_AS_BOX | ZT_RENDER_AS_TEXTURED_BOX;  // render flags: boxes
+
+orvex::HierarchyWalk g_boxWalk;  // the walk that draws the originals' boxes
+
 // The transparent flag a merged mesh is drawn with: its material's, else the batch node's.
 int MeshTransparency(const ztModelNodeD* mesh, int materialFlag) {
   return mesh->body.material != nullptr ? mesh->body.material->transparent : materialFlag;
+}
+
+// True when the merged mesh of a material is drawn in the blended frame pass.
+bool MaterialBlended(const ztBatchD* batch, const ztMaterialD* material) {
+  for (int i = 0; i < batch->meshCount; ++i) {
+    if (batch->meshes[i]->body.material == material) return batch->meshes[i]->transparentCount != 0;
+  }
+  return false;
+}
+
+// Draws the bounding box of every original still hidden below an object, each under its own
+// placements and with the material it is drawn with, in the frame pass of its merged mesh:
+// the boxes the unbatched scene draws under the box render flags. The object's own placement
+// is already made (the batch node is drawn inside it).
+void DrawOriginalBoxes(const ztBatchD* batch, ztObjectNodeD* o, ztMaterialD* current, bool blended) {
+  g_boxWalk.EnterPlaced(orvex::ModelViewLevelsLeft, [&] {
+    ztMaterialD* inner = o->body.material != nullptr ? o->body.material : current;
+    orvex::ForEachChild(
+        o,
+        [&](ztObjectNodeD* child) {
+          ztPlace(child->body.transform, 1);
+          DrawOriginalBoxes(batch, child, inner, blended);
+          ztUnPlace(child->body.transform, 1);
+        },
+        [&](ztModelNodeD* m) {
+          if (m->body.drawFlagA != 0 || orvex::BatchOriginalIndex(batch, m) < 0) return;
+          ztNodeBodyD body = m->body;
+          if (body.material == nullptr) body.material = inner;  // null: the batch node's current one
+          if (MaterialBlended(batch, body.material) != blended) return;
+          ztPlace(body.transform, 1);
+          orvex::RenderBoundingBox(&body);
+          ztUnPlace(body.transform, 1);
+        });
+  });
 }
 
 }  // namespace
@@ -39,9 +78,33 @@ int BatchOriginalIndex(const ztBatchD* batch, const ztModelNodeD* model) {
   return at != nullptr ? static_cast<int>(static_cast<ztModelNodeD* const*>(at) - batch->originals) : -1;
 }
 
-// Deletes the merged meshes (their buffer objects with them) and frees the arrays.
+// True when the object is one of the database's object nodes. Only pointers are compared, so
+// an object deleted since is never read.
+bool DatabaseHoldsObject(const ztDataBaseD* db, const ztObjectNodeD* object) {
+  if (db == nullptr || object == nullptr) return false;
+  const ztResourceListD& list = db->lists[ztResourceListIndex(ZT_TYPE_OBJECT_NODE)];
+  for (int i = 0; i < list.count; ++i) {
+    if (list.entries[i] == object) return true;
+  }
+  return false;
+}
+
+// True when the batched object was in the batch's database at the build and still is.
+bool BatchObjectHeld(const ztBatchD* batch) {
+  return batch->objectInDatabase != 0 && DatabaseHoldsObject(batch->database, batch->object);
+}
+
+// True when the batch may read its object: one kept outside the database by the host, or one
+// the database still holds.
+bool BatchObjectReadable(const ztBatchD* batch) {
+  return batch->object != nullptr && (batch->objectInDatabase == 0 || BatchObjectHeld(batch));
+}
+
+// Deletes the merged meshes (their buffer objects with them) and frees the arrays; a batch
+// node still among its object's models leaves them first, giving the originals back.
 void BatchRelease(void* rec) {
   ztBatchD* batch = static_cast<ztBatchD*>(rec);
+  BatchLeaveObject(batch);
   for (int i = 0; batch->meshes != nullptr && i < batch->meshCount; ++i) {
     if (batch->meshes[i] != nullptr) ztDelete(ZT_TYPE_MODEL_NODE, batch->meshes[i]);
   }
@@ -55,9 +118,10 @@ void BatchRelease(void* rec) {
 // The bounds the hidden originals still below the batched object have: the union of their
 // boxes and the mean of their centres, so that adding a batch node to an object moves neither
 // its box nor its centre (the hierarchy's boxes are each node's own, placements not applied).
-// Only models found by walking the object are read. Kept as they are when none is found.
+// Only models found by walking the object are read. Kept as they are when none is found, and
+// when the object (built in the database) has left it: a deleted object is not read.
 void BatchBounds(const ztBatchD* batch, ztBoundsD* bounds) {
-  if (batch == nullptr || bounds == nullptr || batch->object == nullptr || batch->originals == nullptr) return;
+  if (batch == nullptr || bounds == nullptr || batch->originals == nullptr || !BatchObjectReadable(batch)) return;
   ztBoundsD total{};
   ztVector3D centre{0.0f, 0.0f, 0.0f};
   int found = 0;
@@ -78,10 +142,15 @@ void BatchBounds(const ztBatchD* batch, ztBoundsD* bounds) {
 
 // Draws the merged meshes of the frame pass being drawn: in the blended pass those whose
 // material is transparent, in the opaque pass the others (as counted before the passes).
+// Under the box render flags the originals' own boxes are drawn instead.
 void BatchRender(ztModelNodeD* model, unsigned flags) {
   const ztBatchD* batch = model != nullptr ? static_cast<const ztBatchD*>(model->content) : nullptr;
   if (batch == nullptr || batch->meshes == nullptr) return;
   const bool blended = (flags & ZT_RENDER_BLENDED_PASS) != 0;
+  if ((flags & kRenderAsBox) != 0) {
+    if (BatchObjectReadable(batch)) DrawOriginalBoxes(batch, batch->object, nullptr, blended);
+    return;
+  }
   for (int i = 0; i < batch->meshCount; ++i) {
     ztModelNodeD* mesh = batch->meshes[i];
     if ((mesh->transparentCount != 0) != blended) continue;

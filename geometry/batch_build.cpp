@@ -313,7 +313,7 @@ ztModelNodeD* NewMergedModel(const Choice& choice, const Group& g, int groupInde
   for (int i = 0; i < choice.chosen.count; ++i) {
     if (choice.chosen.items[i].group == groupIndex) AppendMesh(mesh, &at, choice.chosen.items[i]);
   }
-  orvex::TrianglesBounds(mesh, &model->body.bounds);  // what the box render flags draw
+  orvex::TrianglesBounds(mesh, &model->body.bounds);  // its own box, in the object's frame
   return model;
 }
 
@@ -360,6 +360,7 @@ ztModelNodeD* NewBatchNode(ztObjectNodeD* object, ztDataBaseD* db, Choice& choic
   batch->object = object;
   batch->database = db;
   batch->flags = choice.flags;
+  batch->objectInDatabase = orvex::DatabaseHoldsObject(db, object) ? 1 : 0;
   return node;
 }
 
@@ -382,6 +383,30 @@ void RemoveBatchNode(ztObjectNodeD* object, ztModelNodeD* node) {
 }
 
 }  // namespace
+
+namespace orvex {
+
+// A batch node deleted while it is still among its object's models (by ztSubResource, say)
+// would leave a freed node in that list and the originals hidden: the node leaves the object
+// and the originals get their drawFlagA back, as a release does. Only an object the batch's
+// database still holds is read; one deleted first (or kept outside the database by the host)
+// is not, and when a whole subtree or database goes the object's lists are already empty or
+// the object gone, so nothing is touched then.
+void BatchLeaveObject(ztBatchD* batch) {
+  ztObjectNodeD* object = batch->object;
+  if (!BatchObjectHeld(batch)) return;
+  ztModelNodeD* node = nullptr;
+  ListForEach(object->models, &ztModelNodeD::next, [&](ztModelNodeD* m) {
+    if (m->content == batch) node = m;
+  });
+  if (node == nullptr) return;
+  ShowOriginals(object, batch);
+  ListRemove(&object->models, node, &ztModelNodeD::next, &ztModelNodeD::previous);
+  node->parentObject = nullptr;
+  batch->object = nullptr;
+}
+
+}  // namespace orvex
 
 // ---- Exported functions -------------------------------------------------------------------
 

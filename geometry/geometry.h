@@ -162,8 +162,18 @@ void TrianglesSelection(ztModelNodeD* model, unsigned flags);
 
 // ---- Static batches (type 100900, model kind 1200) ----------------------------------------
 
-// Deletes a batch's merged meshes and frees its arrays (the hidden originals are not touched).
+// Deletes a batch's merged meshes and frees its arrays; a batch node deleted while still
+// among its object's models first leaves them and gives the originals their drawFlagA back.
 void BatchRelease(void* rec);
+// True when the database's object list holds the object (pointers compared only).
+bool DatabaseHoldsObject(const ztDataBaseD* db, const ztObjectNodeD* object);
+// True when the batched object was in the batch's database at the build and still is there.
+bool BatchObjectHeld(const ztBatchD* batch);
+// True when the batch may read its object (kept outside the database, or still held by it).
+bool BatchObjectReadable(const ztBatchD* batch);
+// The batch's half of that: the node leaves its object (while the batch's database holds the
+// object) and the originals still below it get their drawFlagA back.
+void BatchLeaveObject(ztBatchD* batch);
 // Kind 1200's bounding: the union of the boxes of the originals still below the batched
 // object and the mean of their centres (the object's bounds stay as they were).
 void BatchBounds(const ztBatchD* batch, ztBoundsD* bounds);

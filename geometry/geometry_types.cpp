@@ -133,6 +133,7 @@ static_assert(offsetof(ztBatchD, savedDrawFlags) == 32);
 static_assert(offsetof(ztBatchD, object) == 40);
 static_assert(offsetof(ztBatchD, database) == 48);
 static_assert(offsetof(ztBatchD, flags) == 56);
+static_assert(offsetof(ztBatchD, objectInDatabase) == 60);
 static_assert(sizeof(ztBatchD) == 64);
 
 static_assert(offsetof(ztPrimitiveParamsD, centre) == 4);

@@ -1232,12 +1232,17 @@ ZT_API void ztUFMUnBindTriangles(ztModelNodeD* model);
  * is kept in the batch and given back by ztUnbatchObjectNode). Picking ignores drawFlagA, so picking still draws the
  * originals and reports their records; the batch node itself is never hit. For the hierarchy's bounding the batch node
  * counts as the models it hides (the union of their boxes, the mean of their centres), so batching moves no bounds.
- * Under the box render flags a batch draws the bounding box of each merged mesh.
+ * Under the box render flags a batch draws the bounding box of each original it hides, placed as the unbatched scene
+ * places it.
  *
  * A batch is a snapshot. Changes to the merged models (geometry, placements, materials, visibility) and to the subtree
- * show only after a rebuild: call ztBatchObjectNode on the object again, which replaces its batch. Release the batch
- * with ztUnbatchObjectNode before deleting merged models or moving them out of the subtree; the batch node must not be
- * deleted by other means while the object is batched (its originals would stay hidden). */
+ * show only after a rebuild: call ztBatchObjectNode on the object again, which replaces its batch. A merged model
+ * deleted or moved out of the subtree is still drawn by the batch until the next rebuild or release (the batch keeps
+ * its address only to recognise it and never reads it again). Deleting the batch node itself (ztSubResource) while
+ * its object is still in the database releases the batch as ztUnbatchObjectNode does: the node leaves the object and
+ * the originals get their drawFlagA back. Removing the object with its subtree (ztSubResourceRecurse) or deleting the
+ * database deletes the batch with the originals; an object removed alone leaves the batch node in the database, where
+ * it reads nothing of the object again (for an object outside the database, release the batch before deleting it). */
 
 #define ZT_TYPE_BATCH 100900          /* ztBatchD: the merged meshes of a static batch */
 #define ZT_MODEL_BATCH 1200           /* a model node drawing a ztBatchD */
@@ -1256,7 +1261,8 @@ typedef struct ztBatchD {
   ztObjectNodeD* object;      /* the batched object node */
   ztDataBaseD* database;      /* the database that holds the batch node */
   unsigned flags;             /* the flags the batch was built with */
-  int reserved;               /* zero */
+  int objectInDatabase;       /* 1 when the object was in that database at the build: the batch then reads the object
+                                 only while the database still holds it (0: always, the host keeps it alive) */
 } ztBatchD;
 
 /* Merges the static meshes below an object node into a batch node under it (replacing the object's batch when it has

@@ -18,6 +18,11 @@ ztStreamD* ztStreamOpenDescrambled(const char* fileName, ztStreamD* stream, int 
 
 namespace orvex {
 
+// The next n bytes of a readable memory stream in place, the position moved past them, so that
+// a reader can take them without a copy; null (nothing moved) for other streams, n < 1, or
+// fewer than n bytes left, where ztStreamRead gives the answer.
+const uint8_t* StreamView(ztStreamD* stream, int n);
+
 // Bytes in the descrambling table.
 inline constexpr int kDescrambleTableSize = 64;
 

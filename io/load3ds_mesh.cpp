@@ -121,16 +121,27 @@ void ReadTexCoordList(Loader* l, MeshBuild* b) {
   b->texCoordCount = n;
 }
 
-// Builds n faces in place from their stored forms, read with one stream read into the tail
-// of the faces' own block: face i is written only after stored face i was taken, and never
-// reaches stored face i + 1. Corner indices get vertexBase added; the texture coordinates of
-// the corners come from the list when all three have a pair. Notes in the build when a corner
-// lies beyond the vertices read so far (vertex lists only grow, so the others stay sound).
-// False when the read fails.
+// The next n bytes of the stream: where they lie in a memory stream's block (no copy), else
+// read into place (a block of the caller's with room for n bytes). Null when the stream holds
+// fewer.
+const uint8_t* TakeBytes(Loader* l, uint8_t* place, int n) {
+  if (l->memoryStream) {
+    if (const uint8_t* at = orvex::StreamView(l->stream, n)) return at;
+  }
+  return ReadBytes(l, place, n) ? place : nullptr;
+}
+
+// Builds n faces in place from their stored forms, taken from a memory stream where they lie,
+// else read with one stream read into the tail of the faces' own block: face i is written only
+// after stored face i was taken, and never reaches stored face i + 1. Corner indices get
+// vertexBase added; the texture coordinates of the corners come from the list when all three
+// have a pair. Notes in the build when a corner lies beyond the vertices read so far (vertex
+// lists only grow, so the others stay sound). False when the read fails.
 bool ReadFacesInPlace(Loader* l, ztIndepFaceD* faces, int n, unsigned vertexBase, MeshBuild* b) {
   uint8_t* block = reinterpret_cast<uint8_t*>(faces);
-  uint8_t* stored = block + static_cast<size_t>(n) * (sizeof(ztIndepFaceD) - kStoredFaceBytes);
-  if (!ReadBytes(l, stored, n * kStoredFaceBytes)) return false;
+  uint8_t* tail = block + static_cast<size_t>(n) * (sizeof(ztIndepFaceD) - kStoredFaceBytes);
+  const uint8_t* stored = TakeBytes(l, tail, n * kStoredFaceBytes);
+  if (stored == nullptr) return false;
   const ztIndepFaceD fresh = NewFace();
   const unsigned pairs = static_cast<unsigned>(b->texCoordCount);
   const unsigned vertices = static_cast<unsigned>(orvex::CountOrZero(b->mesh->vertexCount));
@@ -179,8 +190,8 @@ void ReadFaceList(Loader* l, MeshBuild* b) {
 }
 
 // 0x4130: a face-material list: a group face with the named material over the entries of the
-// latest face list, read with one stream read into the upper half of the group's own index
-// block and widened front to back.
+// latest face list, taken from a memory stream where they lie, else read with one stream read
+// into the upper half of the group's own index block, and widened front to back.
 void ReadFaceMaterialList(Loader* l, MeshBuild* b) {
   const int64_t start = ChunkStart(l);
   char name[kMaxNameBytes + 1];
@@ -194,9 +205,9 @@ void ReadFaceMaterialList(Loader* l, MeshBuild* b) {
     SeekBy(l, static_cast<int64_t>(n) * kStoredIndexBytes);
     return;
   }
-  uint8_t* stored16 = reinterpret_cast<uint8_t*>(group->faces) + static_cast<size_t>(n) * kStoredIndexBytes;
+  uint8_t* upperHalf = reinterpret_cast<uint8_t*>(group->faces) + static_cast<size_t>(n) * kStoredIndexBytes;
   unsigned kept = 0;
-  if (ReadBytes(l, stored16, n * kStoredIndexBytes)) {
+  if (const uint8_t* stored16 = TakeBytes(l, upperHalf, n * kStoredIndexBytes)) {
     const int listFaces = orvex::CountOrZero(b->mesh->faceCount) - b->faceBase;
     for (int i = 0; i < n; ++i) {
       uint16_t entry = 0;

@@ -289,6 +289,19 @@ ztStreamD* ztStreamOpenDescrambled(const char* fileName, ztStreamD* stream, int 
   return memory;
 }
 
+namespace orvex {
+
+// The next n bytes of a readable memory stream where they lie, the position moved past them.
+const uint8_t* StreamView(ztStreamD* stream, int n) {
+  if (n < 1 || KindOf(stream) != StreamKind::kMemory || (stream->flags & kReadAccess) == 0) return nullptr;
+  if (MemoryTransferCount(stream, n) != n) return nullptr;
+  const uint8_t* at = stream->buffer + stream->position;
+  stream->position += n;
+  return at;
+}
+
+}  // namespace orvex
+
 // ---- Exported functions -------------------------------------------------------------------
 
 // Opens a memory stream when the memory bit is set, else a file stream when the file bit is.

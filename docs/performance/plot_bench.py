@@ -167,7 +167,8 @@ def bar_plot(path, title, ylabel, groups):
 FRAME_NAMES = {"immediate": "engine, immediate mode", "arrays": "engine, client arrays",
                "buffers": "engine, buffer objects", "plain arrays": "plain GL, client arrays",
                "plain buffers": "plain GL, buffer objects", "plain floor": "plain GL, one buffer",
-               "batched": "engine, static batch", "same picture merged": "plain GL, merged by hand"}
+               "batched": "engine, static batch", "same picture floor": "plain GL, one call per material",
+               "same calls merged": "plain GL, merged by hand, engine's calls"}
 
 
 def frame_paths(results_dir, out_dir):

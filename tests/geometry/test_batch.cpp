@@ -69,9 +69,9 @@ class BatchTest : public GLTest {
     ASSERT_EQ(ztAddPrimitive(&m->body, &p), ZT_OK);
   }
 
-  // One frame of the engine: its pixels.
-  std::vector<uint8_t> Frame() {
-    ztRender(engine_, 0);
+  // One frame of the engine under the given render flags: its pixels.
+  std::vector<uint8_t> Frame(unsigned flags = 0u) {
+    ztRender(engine_, flags);
     glFinish();
     return ReadPixels(0, 0, width_, height_);
   }
@@ -263,6 +263,68 @@ TEST_F(BatchTest, LeavesAnimatedModelsOutUnlessAsked) {
   ASSERT_EQ(ztUnbatchObjectNode(object_), ZT_OK);
   animated->animation = nullptr;
   child_->animation = nullptr;
+}
+
+// Under the box render flags the batch draws the box of every original under that original's
+// own placement (turned, scaled, in a turned child object), as the unbatched scene does, in
+// both frame passes; not one box around each merged mesh.
+TEST_F(BatchTest, BoxFlagsDrawTheOriginalsBoxes) {
+  for (unsigned flags : {ZT_RENDER_AS_BOX, ZT_RENDER_AS_TEXTURED_BOX}) {
+    SCOPED_TRACE(flags);
+    const std::vector<uint8_t> before = Frame(flags);
+    ASSERT_GT(PixelsDrawn(before), width_ * height_ / 10);
+    ASSERT_EQ(ztBatchObjectNode(object_, ZT_BATCH_DEFAULT), ZT_OK);
+    EXPECT_LE(PixelsApart(before, Frame(flags)), kPixelsAllowedApart);
+    ASSERT_EQ(ztUnbatchObjectNode(object_), ZT_OK);
+  }
+}
+
+// Deleting the batch node through the database, without a release first, releases the batch:
+// the node leaves the object, the originals get their drawFlagA back and the first picture
+// is drawn again (a freed node left in the object's models would be drawn, under the
+// sanitizer build a use after free).
+TEST_F(BatchTest, DeletingTheBatchNodeReleasesTheBatch) {
+  object_->models.first->body.drawFlagA = 0;  // hidden by the host, and staying hidden
+  const std::vector<uint8_t> before = Frame();
+  const auto originals = Originals();
+  const int models = ModelNodesInDatabase();
+  const int objectModels = object_->models.count;
+  ASSERT_EQ(ztBatchObjectNode(object_, 0u), ZT_OK);
+  ASSERT_EQ(ztSubResource(engine_->database, ztObjectBatchNode(object_)), ZT_OK);
+  EXPECT_EQ(ztObjectBatchNode(object_), nullptr);
+  EXPECT_EQ(Originals(), originals);
+  EXPECT_EQ(ModelNodesInDatabase(), models);
+  EXPECT_EQ(object_->models.count, objectModels);
+  EXPECT_EQ(PixelsApart(before, Frame()), 0);
+}
+
+// The batched object removed with its subtree takes the batch node and the originals with it.
+TEST_F(BatchTest, RemovingTheBatchedSubtreeTakesTheBatchWithIt) {
+  const int models = ModelNodesInDatabase();
+  ASSERT_EQ(ztBatchObjectNode(object_, 0u), ZT_OK);
+  ASSERT_EQ(ztUnLinkNodes(made_.scene, object_), ZT_OK);
+  ASSERT_EQ(ztSubResourceRecurse(engine_->database, object_, 0u), ZT_OK);
+  EXPECT_EQ(ModelNodesInDatabase(), models - 30);  // the 30 originals went, and the batch node
+  Frame();
+}
+
+// The batched object removed alone leaves the batch node in the database; neither its
+// bounding nor its deletion reads the freed object (a use after free under the sanitizer
+// build), and the originals left behind are not touched.
+TEST_F(BatchTest, AnObjectRemovedAloneIsNotReadByItsBatch) {
+  const int models = ModelNodesInDatabase();
+  ASSERT_EQ(ztBatchObjectNode(object_, 0u), ZT_OK);
+  ztModelNodeD* node = ztObjectBatchNode(object_);
+  ztModelNodeD* original = object_->models.first;
+  ASSERT_EQ(ztUnLinkNodes(made_.scene, object_), ZT_OK);
+  ASSERT_EQ(ztSubResource(engine_->database, object_), ZT_OK);
+  const ztBoundsD bounds = node->body.bounds;
+  ztComputeBoundingModelNode(node, ZT_BOUNDING_BOUNDS | ZT_BOUNDING_NO_PROPAGATION);
+  EXPECT_EQ(std::memcmp(&node->body.bounds, &bounds, sizeof bounds), 0);
+  EXPECT_EQ(ztSubResource(engine_->database, node), ZT_OK);
+  EXPECT_EQ(ModelNodesInDatabase(), models);
+  EXPECT_EQ(original->body.drawFlagA, 0);
+  Frame();
 }
 
 // Bad arguments, and an object with nothing to merge.

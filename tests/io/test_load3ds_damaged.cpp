@@ -211,6 +211,44 @@ TEST_F(DamagedTest, EveryTruncationLoadsSoundly) {
   }
 }
 
+// A memory stream hands its face and face-material lists to the loader where they lie; cut
+// at every byte, it loads the same faces and group entries as a file stream of the same bytes.
+TEST_F(DamagedTest, EveryTruncationLoadsFromMemoryAsFromAFile) {
+  std::vector<uint8_t> whole = FullScene();
+  AddViewport();
+  // Faces, a sum over their corners and group-face entries of every mesh made since the
+  // model at index `from` of the database.
+  const auto summary = [&](size_t from) {
+    std::vector<long long> totals(3, 0);
+    const std::vector<ztModelNodeD*> all = AllModels();
+    for (size_t i = from; i < all.size(); ++i) {
+      const ztTrianglesIndepD* mesh = MeshOf(all[i]);
+      if (mesh == nullptr) continue;
+      totals[0] += mesh->faceCount;
+      for (int f = 0; f < mesh->faceCount; ++f) {
+        for (unsigned c : mesh->faces[f].corners) totals[1] += c;
+      }
+      for (const ztGroupFaceD* g = mesh->groups.first; g != nullptr; g = g->next) {
+        for (unsigned k = 0; k < g->count; ++k) totals[2] += g->faces[k];
+      }
+    }
+    return totals;
+  };
+  for (size_t n = 0; n <= whole.size(); ++n) {
+    SCOPED_TRACE(testing::Message() << "cut after " << n << " of " << whole.size() << " bytes");
+    const std::vector<uint8_t> cut = Truncated(whole, n);
+    const size_t beforeFile = AllModels().size();
+    const int fromFile = LoadFile("cut.3ds", cut);
+    const size_t beforeMemory = AllModels().size();
+    EXPECT_EQ(Load(cut), fromFile);
+    EXPECT_EQ(AllModels().size() - beforeMemory, beforeMemory - beforeFile);
+    const std::vector<long long> both = summary(beforeFile), memory = summary(beforeMemory);
+    for (size_t i = 0; i < both.size(); ++i) EXPECT_EQ(memory[i] * 2, both[i]) << "summary " << i;
+    ExpectSoundMeshes();
+    if (HasFatalFailure()) return;
+  }
+}
+
 TEST_F(DamagedTest, ChunkLengthsBelowSixSkipNothing) {
   for (uint32_t length : {0u, 1u, 5u}) {
     SCOPED_TRACE(testing::Message() << "length " << length);
