@@ -46,6 +46,15 @@ void LeaveWalk();
 // Restores the engine's defaults for whatever was left set (culling on, one-sided lighting,
 // blend function GL_ONE, GL_ZERO and GL_FUNC_ADD).
 void RestoreLeftState();
+// Around a callback other than the independent-triangle renderer (host callbacks, other
+// renderers): Begin restores the defaults first; while it runs and after it, nothing the walk
+// knew about the active texture unit is relied on.
+void BeginForeignDrawing();
+void EndForeignDrawing();
+// ztBindMultiTexture and ztUnBindMultiTexture, except that a block that makes no unit but unit
+// 0 active sends nothing while the walk knows unit 0 to be active already.
+void BindMultiTextureInWalk(ztMultiTextureD* block);
+void UnBindMultiTextureInWalk(ztMultiTextureD* block);
 // ztBindBlend, except that a block identical to the one left set finds it set.
 void BindBlendInWalk(ztBlendD* b);
 // ztUnBindBlend, except that inside a walk a block that keeps the depth mask is left set.
