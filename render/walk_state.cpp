@@ -96,7 +96,6 @@ void BeginForeignDrawing() {
 
 void EndForeignDrawing() {
   if (g_left.foreignDepth > 0) --g_left.foreignDepth;
-  g_left.unitZeroActive = false;
 }
 
 void BindMultiTextureInWalk(ztMultiTextureD* block) {
