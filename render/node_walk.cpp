@@ -41,6 +41,25 @@ bool MayDrawInPass(const ztModelNodeD* n, const orvex::ModelKindEntry* entry, un
 // True when view culling is asked for.
 bool ViewCulling(unsigned flags) { return (flags & ZT_RENDER_VIEW_CULL) != 0; }
 
+// Around one node function's walk with view culling: the current projection is the view
+// volume while it runs, and an outer walk (this one started from a host callback) gets its
+// own back afterwards.
+class ViewVolumeScope {
+ public:
+  explicit ViewVolumeScope(unsigned flags) : active_(ViewCulling(flags)) {
+    if (active_) outer_ = orvex::ReadViewVolume();
+  }
+  ~ViewVolumeScope() {
+    if (active_) orvex::RestoreViewVolume(outer_);
+  }
+  ViewVolumeScope(const ViewVolumeScope&) = delete;
+  ViewVolumeScope& operator=(const ViewVolumeScope&) = delete;
+
+ private:
+  bool active_;
+  orvex::ViewVolume outer_{};
+};
+
 // True when view culling is asked for and the placed model lies outside the view.
 bool ViewCulled(const ztModelNodeD* n, unsigned flags) { return ViewCulling(flags) && orvex::OutsideView(n); }
 
@@ -149,7 +168,7 @@ ZT_API void ztRenderSceneNode(ztSceneNodeD* s, unsigned flags) {
   ztZentraControlerD* c = orvex::CurrentController();
   if (s == nullptr || c == nullptr) return;
   if (BlendedPass(flags) && s->transparentCount < 1) return;
-  if (ViewCulling(flags)) orvex::ReadViewVolume();
+  const ViewVolumeScope volume(flags);
   orvex::EnterWalk();
   ztMaterialD* m0 = c->currentMaterial;
   if (Drawable(s->body)) {
@@ -167,7 +186,7 @@ ZT_API void ztRenderSceneNode(ztSceneNodeD* s, unsigned flags) {
 ZT_API void ztRenderObjectNode(ztObjectNodeD* o, unsigned flags) {
   ztZentraControlerD* c = orvex::CurrentController();
   if (c == nullptr) return;
-  if (ViewCulling(flags)) orvex::ReadViewVolume();
+  const ViewVolumeScope volume(flags);
   orvex::EnterWalk();
   RenderObject(c, o, flags);
   orvex::LeaveWalk();
@@ -177,7 +196,7 @@ ZT_API void ztRenderObjectNode(ztObjectNodeD* o, unsigned flags) {
 ZT_API void ztRenderModelNode(ztModelNodeD* n, unsigned flags) {
   ztZentraControlerD* c = orvex::CurrentController();
   if (n == nullptr || c == nullptr) return;
-  if (ViewCulling(flags)) orvex::ReadViewVolume();
+  const ViewVolumeScope volume(flags);
   orvex::EnterWalk();
   RenderModel(c, n, flags);
   orvex::LeaveWalk();

@@ -91,8 +91,15 @@ void RenderBoundingBox(const ztNodeBodyD* body);
 
 // ---- View culling -------------------------------------------------------------------------
 
-// Reads the projection matrix the view culling of a walk tests against (ZT_RENDER_VIEW_CULL).
-void ReadViewVolume();
+// The projection matrix the view culling of a walk tests against (ZT_RENDER_VIEW_CULL).
+struct ViewVolume {
+  float projection[16];
+};
+// Reads the current projection as the view volume of the walk that starts, and returns the one
+// it replaces: a walk started from inside another (a host callback drawing a node with a
+// projection of its own) gives the outer walk's back with RestoreViewVolume when it ends.
+ViewVolume ReadViewVolume();
+void RestoreViewVolume(const ViewVolume& volume);
 // True when the model's bounding sphere, under the current modelview matrix and the projection
 // read last, lies wholly outside the view volume; false for kinds that are never culled and
 // spheres without radius.

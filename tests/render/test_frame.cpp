@@ -874,6 +874,41 @@ TEST_F(FrameTest, ViewCullingSkipsModelsOutsideTheView) {
   }
 }
 
+// A host drawing that draws another model with culling through a projection of its own (one
+// that holds none of the scene) and puts the frame's projection back.
+ztModelNodeD* g_innerModel = nullptr;
+void DrawThroughOwnProjection(ztModelNodeD*, unsigned) {
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(1000, 1001, 1000, 1001, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  ztRenderModelNode(g_innerModel, ZT_RENDER_VIEW_CULL);
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+}
+
+// The walk from the host's callback culls against the host's projection; the frame's walk goes
+// on with its own.
+TEST_F(FrameTest, ANestedCulledWalkLeavesTheOuterWalkItsViewVolume) {
+  ztSetZentraShading(ZT_SHADING_UNLIT);
+  ztMaterialD* red = NewMaterial(1, 0, 0);
+  ztObjectNodeD* elsewhere = NewObject();  // not in the scene
+  g_innerModel = NewBox(elsewhere, red, 0);
+  NewBox(object_, red, -4);
+  NewModel(object_, ZT_MODEL_HOST, DrawThroughOwnProjection, 0);
+  NewBox(object_, red, 4);
+  NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
+  ztComputeBoundingWorld(world_, ZT_BOUNDING_ALL);
+  ztComputeBoundingModelNode(g_innerModel, ZT_BOUNDING_ALL);
+  ztRender(engine_, ZT_RENDER_VIEW_CULL);
+  EXPECT_EQ(world_->facesDrawn, 2 * 12) << "both boxes of the scene, the inner one culled";
+  EXPECT_EQ(Pixel(ColumnOf(-4), 32), kRed);
+  EXPECT_EQ(Pixel(ColumnOf(4), 32), kRed) << "the box after the host's walk";
+  g_innerModel = nullptr;
+}
+
 // ---- State left set between boxes -----------------------------------------------------------
 
 // The side and blend state a host drawing finds.
