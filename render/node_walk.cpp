@@ -80,21 +80,26 @@ void LeaveNode(ztNodeBodyD& body, const ztFogD* fog) {
 }
 
 // Starts fetching what drawing the models after n reads, each link of the chain of pointers
-// one model earlier than the next needs it: the node three ahead, the placement and content
-// record of the one two ahead (its node fetched one model ago), and what its kind's renderer
-// reads of the next one's content (its record fetched one model ago). following bounds the
-// look-ahead to the models the list's count allows.
+// one model before the next link needs it: what its kind's renderer reads of the next model's
+// content (its record fetched one model ago), the placement and content record of the one two
+// ahead (its node fetched one model ago), and the lines of the node three ahead that the walk
+// reads. following bounds the look-ahead to the models the list's count allows.
 void PrefetchFollowing(const ztModelNodeD* n, int following, unsigned flags) {
   const ztModelNodeD* n1 = following >= 1 ? n->next : nullptr;
   if (n1 == nullptr) return;
-  const ztModelNodeD* n2 = following >= 2 ? n1->next : nullptr;
-  if (n2 != nullptr) {
-    if (following >= 3) orvex::PrefetchBytes(n2->next, sizeof(ztModelNodeD));
-    __builtin_prefetch(n2->body.transform);
-    __builtin_prefetch(n2->content);
-  }
   const orvex::ModelKindEntry* entry = orvex::FindModelKind(n1->modelKind);
   if (entry != nullptr && entry->prefetch != nullptr && n1->content != nullptr) entry->prefetch(n1, flags);
+  const ztModelNodeD* n2 = following >= 2 ? n1->next : nullptr;
+  if (n2 == nullptr) return;
+  __builtin_prefetch(n2->body.transform);
+  __builtin_prefetch(n2->content);
+  const ztModelNodeD* n3 = following >= 3 ? n2->next : nullptr;
+  if (n3 == nullptr) return;
+  __builtin_prefetch(&n3->body.transform);
+  __builtin_prefetch(&n3->body.material);
+  __builtin_prefetch(&n3->content);
+  __builtin_prefetch(&n3->transparentCount);
+  __builtin_prefetch(&n3->next);
 }
 
 // Draws the model node if its pass and flags allow; the current material is restored after.
