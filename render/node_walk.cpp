@@ -79,6 +79,10 @@ void LeaveNode(ztNodeBodyD& body, const ztFogD* fog) {
   orvex::TearDownLights(&body.lights, ZT_LIGHT_FRAME_EYE);
 }
 
+// False when the pass leaves the model out on its count alone (the blended pass, no blended
+// content), before reading anything else of it.
+bool PassMayEnter(const ztModelNodeD* n, unsigned flags) { return !BlendedPass(flags) || n->transparentCount >= 1; }
+
 // Starts fetching what drawing the models after n reads, each link of the chain of pointers
 // one model before the next link needs it: what its kind's renderer reads of the next model's
 // content (its record fetched one model ago), the placement and content record of the one two
@@ -87,12 +91,16 @@ void LeaveNode(ztNodeBodyD& body, const ztFogD* fog) {
 void PrefetchFollowing(const ztModelNodeD* n, int following, unsigned flags) {
   const ztModelNodeD* n1 = following >= 1 ? n->next : nullptr;
   if (n1 == nullptr) return;
-  const orvex::ModelKindEntry* entry = orvex::FindModelKind(n1->modelKind);
-  if (entry != nullptr && entry->prefetch != nullptr && n1->content != nullptr) entry->prefetch(n1, flags);
+  if (PassMayEnter(n1, flags)) {
+    const orvex::ModelKindEntry* entry = orvex::FindModelKind(n1->modelKind);
+    if (entry != nullptr && entry->prefetch != nullptr && n1->content != nullptr) entry->prefetch(n1, flags);
+  }
   const ztModelNodeD* n2 = following >= 2 ? n1->next : nullptr;
   if (n2 == nullptr) return;
-  __builtin_prefetch(n2->body.transform);
-  __builtin_prefetch(n2->content);
+  if (PassMayEnter(n2, flags)) {
+    __builtin_prefetch(n2->body.transform);
+    __builtin_prefetch(n2->content);
+  }
   const ztModelNodeD* n3 = following >= 3 ? n2->next : nullptr;
   if (n3 == nullptr) return;
   __builtin_prefetch(&n3->body.transform);
@@ -104,7 +112,7 @@ void PrefetchFollowing(const ztModelNodeD* n, int following, unsigned flags) {
 
 // Draws the model node if its pass and flags allow; the current material is restored after.
 void RenderModel(ztZentraControlerD* c, ztModelNodeD* n, unsigned flags) {
-  if (BlendedPass(flags) && n->transparentCount < 1) return;
+  if (!PassMayEnter(n, flags)) return;
   ztMaterialD* m0 = c->currentMaterial;
   if (Drawable(n->body)) {
     if (n->body.material != nullptr) c->currentMaterial = n->body.material;
