@@ -1,12 +1,15 @@
 // One frame of the default 3D scene at n = 5 (11 x 11 x 11 = 1331 boxes; --grid=N for
 // (2N + 1)^3) at 800 x 600, headless, drawn by the engine (ztRender) and, side by side in the
 // same run, by two plain OpenGL programs written here that draw the same triangles in
-// immediate mode: "replay" makes the engine's own per-box state changes (per pass the two
-// lights, then per box the matrix push and placement, and for the boxes of that pass the
-// material colours, blend function, texture unit, two-sided lighting of the blue boxes and
-// the 12 triangles with their corner normals), so it shows what the engine's calls cost in
-// GL; "minimal" is what a user would write for the same picture (one material per pass, each
-// box only translated and drawn), so it shows the engine's whole overhead. All finish every
+// immediate mode: "replay" makes the engine's own GL calls (per pass the view, the two lights
+// with all their parameters and the matrix-stack query, the pass's material colours, blend
+// function, texture unit and two-sided lighting before its first box and their undo after
+// its last, and each box of the pass pushed, translated, drawn as 12 triangles with their
+// corner normals and popped), so it shows what the engine's calls cost in GL; "minimal" is
+// what a user would write for the same picture (light colours set once, one material per
+// pass, each box only translated and drawn), so it shows the engine's whole overhead: what
+// the replay leaves out against it is the engine's own work on the CPU, mostly reading each
+// box's own face records where both programs read one shared 8-corner array. All finish every
 // frame with glFinish. Reported: milliseconds per frame, the engine's ratios to both (goal:
 // at most 1.10 to the minimal program), the allocations the library makes per frame (goal:
 // none) and how many pixels each program's picture differs from the engine's.
@@ -219,8 +222,8 @@ void DrawPlainBox() {
   glEnd();
 }
 
-// Draws a box's pass: colours, blend function, texture unit, sides, then the undo.
-void DrawPlainBoxPass(const PlainMaterial& m) {
+// Before a pass's first box: its material's colours, blend function, texture unit and sides.
+void StartPlainPassState(const PlainMaterial& m) {
   glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, m.emission);
   glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, &m.shininess);
   glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, m.specular);
@@ -232,16 +235,18 @@ void DrawPlainBoxPass(const PlainMaterial& m) {
     glDisable(GL_CULL_FACE);
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
   }
-  DrawPlainBox();
-  if (m.additive) {
-    glEnable(GL_CULL_FACE);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
-  }
-  glActiveTexture(GL_TEXTURE0);
-  if (m.additive) glBlendFunc(GL_ONE, GL_ZERO);
 }
 
-// One pass over the grid: the view, the two lights, every box placed, the pass's boxes drawn.
+// After a pass's last box: the sides and blend function it left set back to the defaults.
+void EndPlainPassState(const PlainMaterial& m) {
+  if (!m.additive) return;
+  glEnable(GL_CULL_FACE);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+  glBlendFunc(GL_ONE, GL_ZERO);
+}
+
+// One pass over the grid: the view, the two lights, the matrix-stack room asked for, then
+// each box of the pass placed and drawn, the pass's state set before its first box.
 void DrawPlainPass(bool blended) {
   static const float kNoAmbient[4] = {0, 0, 0, 1};
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, kNoAmbient);
@@ -254,19 +259,19 @@ void DrawPlainPass(bool blended) {
     glTranslated(-g_plain.target[0], -g_plain.target[1], -g_plain.target[2]);
     SendPlainLight(GL_LIGHT0, g_plain.lights[0]);
     SendPlainLight(GL_LIGHT1, g_plain.lights[1]);
+    GLint depth = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    const PlainMaterial& m = g_plain.materials[blended ? 0 : 1];
     const size_t boxes = g_plain.translations.size() / 3;
-    for (size_t b = 0; b < boxes; ++b) {
+    for (size_t b = blended ? 0 : 1; b < boxes; b += 2) {
       const float* t = &g_plain.translations[3 * b];
-      const PlainMaterial& m = g_plain.materials[b % 2];
       glPushMatrix();
         glTranslatef(t[0], t[1], t[2]);
-        glRotatef(0.0f, 0.0f, 0.0f, 1.0f);
-        glRotatef(0.0f, 0.0f, 1.0f, 0.0f);
-        glRotatef(0.0f, 1.0f, 0.0f, 0.0f);
-        glScalef(1.0f, 1.0f, 1.0f);
-        if (m.additive == blended) DrawPlainBoxPass(m);
+        if (b < 2) StartPlainPassState(m);
+        DrawPlainBox();
       glPopMatrix();
     }
+    if (boxes > (blended ? 0u : 1u)) EndPlainPassState(m);
     glDisable(GL_LIGHT1);
     glDisable(GL_LIGHT0);
   glPopMatrix();
@@ -290,6 +295,7 @@ void PlainFrame() {
   glDepthMask(GL_TRUE);
   glDisable(GL_ALPHA_TEST);
   glDisable(GL_BLEND);
+  glViewport(0, 0, g_plain.viewportWidth, g_plain.viewportHeight);
   glFinish();
 }
 

@@ -57,6 +57,18 @@ void FreeAndClear(T*& block) {
   block = nullptr;
 }
 
+// ---- Cache ----------------------------------------------------------------------------------
+
+constexpr size_t kCacheLineBytes = 64;
+
+// Starts fetching the cache lines of the first bytes at block (null fetches nothing), so that
+// code reading them later finds them in the cache instead of waiting for each line in turn.
+inline void PrefetchBytes(const void* block, size_t bytes) {
+  if (block == nullptr) return;
+  const char* p = static_cast<const char*>(block);
+  for (size_t at = 0; at < bytes; at += kCacheLineBytes) __builtin_prefetch(p + at);
+}
+
 // ---- Type registry ------------------------------------------------------------------------
 
 // What the object model knows of one type code. Each subsystem publishes a table of these.

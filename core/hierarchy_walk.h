@@ -27,6 +27,14 @@ void ForEachChild(ztObjectNodeD* o, ObjectVisit object, ModelVisit model) {
   ForEachChild(o->objects, o->models, object, model);
 }
 
+// ForEachChild in the same order, each model visited as model(node, following) with the
+// number of models the list's count still allows after it (see ListForEachWithFollowing).
+template <class ObjectVisit, class ModelVisit>
+void ForEachChildWithFollowing(ztObjectNodeD* o, ObjectVisit object, ModelVisit model) {
+  ListForEach(o->objects, &ztObjectNodeD::next, object);
+  ListForEachWithFollowing(o->models, &ztModelNodeD::next, model);
+}
+
 // A scene node's objects.
 template <class ObjectVisit>
 void ForEachObject(ztSceneNodeD* s, ObjectVisit object) {

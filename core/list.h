@@ -49,6 +49,18 @@ void ListForEach(const Head& h, T* T::*next, Visit visit) {
   }
 }
 
+// ListForEach with visit(element, following): following is how many elements the count still
+// allows after this one, for a visit that looks ahead along the live links (never further).
+template <class Head, class T, class Visit>
+void ListForEachWithFollowing(const Head& h, T* T::*next, Visit visit) {
+  T* p = h.first;
+  for (int i = 0; p != nullptr && i < h.count; ++i) {
+    T* following = p->*next;
+    visit(p, h.count - i - 1);
+    p = following;
+  }
+}
+
 // Appends elem to the list whose head is h; next/prev name the element's link fields.
 // -100 for a null head or element, or an element the list already holds.
 template <class Head, class T>

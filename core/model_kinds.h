@@ -29,6 +29,14 @@ struct ModelKindEntry {
   ztModelCallbackD render = nullptr;
   // Selection drawing for picking (null: none yet).
   ztModelCallbackD selection = nullptr;
+  // False when the kind's own render callback would make no GL call for the model under the
+  // render flags (nothing of its content belongs to the frame pass the flags name), so that the
+  // walk can skip the model's placement too (null: the model is always entered).
+  bool (*drawsInPass)(const ztModelNodeD* model, unsigned renderFlags) = nullptr;
+  // Starts fetching into the cache what the render callback will read of the model's content
+  // under the render flags; the model node and its content record are in the cache already
+  // (null: nothing ahead of the drawing).
+  void (*prefetch)(const ztModelNodeD* model, unsigned renderFlags) = nullptr;
   // Fills the model's bounds.
   void (*bounds)(void* content, ztBoundsD* bounds) = nullptr;
   // Recomputes the normals.

@@ -275,6 +275,13 @@ void TrianglesIndepRealRotate(ztTrianglesIndepD* r, const ztVector3D* angles);
 // texture vertices to the current world's frame statistics. Nothing without a controller, a
 // record, positions or faces.
 void TrianglesIndepRender(ztModelNodeD* model, unsigned flags);
+// False when TrianglesIndepRender would send nothing for the model under the flags: no box
+// drawing is asked for and no group face belongs to the flags' frame pass (nor has a material
+// of several passes, whose blending is switched around its groups in the opaque pass).
+bool TrianglesIndepDrawsInPass(const ztModelNodeD* model, unsigned flags);
+// Kind 200's fetch ahead of drawing: the first group, and the faces and positions (their
+// first 4 KB) when the model's transparent count says it has faces in the flags' frame pass.
+void TrianglesIndepPrefetch(const ztModelNodeD* model, unsigned flags);
 // Kind 200's selection drawing for picking: the bounding box under the box render flags,
 // else the positions of every face in face order as one GL_TRIANGLES primitive; no group,
 // material, normal or texture is used.

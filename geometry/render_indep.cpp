@@ -17,12 +17,17 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+
 namespace {
 
 // ---- Constants ----------------------------------------------------------------------------
 
 constexpr unsigned kRenderAsBox = ZT_RENDER_AS_BOX | ZT_RENDER_AS_TEXTURED_BOX;  // render flags: boxes
 constexpr int kCorners = 3;            // corners of a face
+// Faces and positions fetched ahead of a model's drawing, at most (larger models are read in
+// order, which the processor fetches ahead by itself).
+constexpr size_t kPrefetchBytes = 4096;
 
 // ---- Side drawing -------------------------------------------------------------------------
 
@@ -130,18 +135,19 @@ void DrawSide(const PassDraw& d, unsigned sideFlags, bool back) {
 }
 
 // Binds a pass and draws its back side, then its front side, for one group.
-// The blend block is bound and unbound through the walk's left state, like the sides.
+// The blend block is bound and unbound through the walk's left state, like the sides, and the
+// textures through what the walk knows of the active unit.
 void DrawPass(const ztZentraControlerD* c, const ztTrianglesIndepD* r, const ztGroupFaceD* g, ztOsrD* pass) {
   ztBindOsrDassec(pass);
   orvex::BindBlendInWalk(&pass->blend);
-  ztBindMultiTexture(&pass->textures);
+  orvex::BindMultiTextureInWalk(&pass->textures);
   // Every shading mode that tracks vertex colours ends its colour apply with the pass's
   // diffuse colour as the current colour: that is the colour unset corners draw with.
   const PassDraw d{r, g, pass, c, orvex::UnitsToVisit(&pass->textures, c), c->vertexColor != 0,
                    GroupHasTexCoords(r, g), pass->colors.diffuse};
   if ((pass->backFlags & ZT_PASS_BACK) != 0) DrawSide(d, pass->backFlags, true);
   if ((pass->frontFlags & ZT_PASS_FRONT) != 0) DrawSide(d, pass->frontFlags, false);
-  ztUnBindMultiTexture(&pass->textures);
+  orvex::UnBindMultiTextureInWalk(&pass->textures);
   orvex::UnBindBlendInWalk(&pass->blend);
 }
 
@@ -192,6 +198,39 @@ void TrianglesIndepRender(ztModelNodeD* model, unsigned flags) {
   }
   // Corner colours are always put back to the pass's colour (DrawGroupFaces).
   VouchForAppliedColours();
+}
+
+// False when the model's groups draw nothing in the frame pass of the flags.
+bool TrianglesIndepDrawsInPass(const ztModelNodeD* model, unsigned flags) {
+  const ztTrianglesIndepD* r = DrawableRecord(model);
+  const ztZentraControlerD* c = CurrentController();
+  if (r == nullptr || c == nullptr) return false;
+  if ((flags & kRenderAsBox) != 0) return true;
+  const ztMaterialD* defaultMaterial = model->body.material != nullptr ? model->body.material : c->currentMaterial;
+  const bool blendedFramePass = (flags & ZT_RENDER_BLENDED_PASS) != 0;
+  const ztGroupFaceD* g = r->groups.first;
+  for (int i = 0; g != nullptr && i < r->groups.count; ++i, g = g->next) {
+    const ztMaterialD* m = g->material != nullptr ? g->material : defaultMaterial;
+    if (m == nullptr || g->faces == nullptr) continue;
+    if ((g->transparent != 0) == blendedFramePass || (m->passes.count > 1 && c->blendedPass == 0)) {
+      __builtin_prefetch(g->faces);  // read first while the model is placed
+      return true;
+    }
+  }
+  return false;
+}
+
+// Starts fetching the first group and, when the counts say the model has faces in the frame
+// pass of the flags, its faces and positions.
+void TrianglesIndepPrefetch(const ztModelNodeD* model, unsigned flags) {
+  const ztTrianglesIndepD* r = static_cast<const ztTrianglesIndepD*>(model->content);
+  if (r == nullptr) return;
+  __builtin_prefetch(r->groups.first);
+  const bool inPass = (flags & ZT_RENDER_BLENDED_PASS) != 0 ? model->transparentCount > 0
+                                                             : model->transparentCount < r->groups.count;
+  if (!inPass || (flags & kRenderAsBox) != 0 || r->faceCount < 1 || r->vertexCount < 1) return;
+  PrefetchBytes(r->faces, std::min(static_cast<size_t>(r->faceCount) * sizeof(ztIndepFaceD), kPrefetchBytes));
+  PrefetchBytes(r->vertices, std::min(static_cast<size_t>(r->vertexCount) * sizeof(ztVector3D), kPrefetchBytes));
 }
 
 // Draws the positions of every face for picking (or the bounding box when asked).

@@ -203,6 +203,8 @@ extern const ModelKindEntry kTrianglesIndepKind = {.kind = ZT_MODEL_TRIANGLES_IN
                                                    .leavesWalkState = true,
                                                    .render = TrianglesIndepRender,
                                                    .selection = TrianglesIndepSelection,
+                                                   .drawsInPass = TrianglesIndepDrawsInPass,
+                                                   .prefetch = TrianglesIndepPrefetch,
                                                    .bounds = BoundsOf<ztTrianglesIndepD, TrianglesIndepBounds>,
                                                    .vertexNormals = ContentOp<ztTrianglesIndepD, TrianglesIndepCornerNormals>,
                                                    .move = VectorOp<ztTrianglesIndepD, TrianglesIndepRealMove>,

@@ -46,6 +46,15 @@ void LeaveWalk();
 // Restores the engine's defaults for whatever was left set (culling on, one-sided lighting,
 // blend function GL_ONE, GL_ZERO and GL_FUNC_ADD).
 void RestoreLeftState();
+// Around a callback other than the independent-triangle renderer (host callbacks, other
+// renderers): Begin restores the defaults first; while it runs and after it, nothing the walk
+// knew about the active texture unit is relied on.
+void BeginForeignDrawing();
+void EndForeignDrawing();
+// ztBindMultiTexture and ztUnBindMultiTexture, except that a block that makes no unit but unit
+// 0 active sends nothing while the walk knows unit 0 to be active already.
+void BindMultiTextureInWalk(ztMultiTextureD* block);
+void UnBindMultiTextureInWalk(ztMultiTextureD* block);
 // ztBindBlend, except that a block identical to the one left set finds it set.
 void BindBlendInWalk(ztBlendD* b);
 // ztUnBindBlend, except that inside a walk a block that keeps the depth mask is left set.
@@ -82,8 +91,15 @@ void RenderBoundingBox(const ztNodeBodyD* body);
 
 // ---- View culling -------------------------------------------------------------------------
 
-// Reads the projection matrix the view culling of a walk tests against (ZT_RENDER_VIEW_CULL).
-void ReadViewVolume();
+// The projection matrix the view culling of a walk tests against (ZT_RENDER_VIEW_CULL).
+struct ViewVolume {
+  float projection[16];
+};
+// Reads the current projection as the view volume of the walk that starts, and returns the one
+// it replaces: a walk started from inside another (a host callback drawing a node with a
+// projection of its own) gives the outer walk's back with RestoreViewVolume when it ends.
+ViewVolume ReadViewVolume();
+void RestoreViewVolume(const ViewVolume& volume);
 // True when the model's bounding sphere, under the current modelview matrix and the projection
 // read last, lies wholly outside the view volume; false for kinds that are never culled and
 // spheres without radius.

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kPlanes = 6;
 
-float g_projection[16];  // the projection matrix of the walk in progress (column-major)
+orvex::ViewVolume g_volume{};  // the projection matrix of the walk in progress (column-major)
 
 // Row r of the column-major 4 x 4 product a * b.
 void ProductRow(const float* a, const float* b, int r, float row[4]) {
@@ -37,8 +37,15 @@ bool KindCullable(int kind) {
 
 namespace orvex {
 
-// Reads the projection matrix the culling tests against.
-void ReadViewVolume() { glGetFloatv(GL_PROJECTION_MATRIX, g_projection); }
+// Reads the projection matrix the culling tests against; returns the one it replaces.
+ViewVolume ReadViewVolume() {
+  const ViewVolume outer = g_volume;
+  glGetFloatv(GL_PROJECTION_MATRIX, g_volume.projection);
+  return outer;
+}
+
+// Gives an outer walk its view volume back.
+void RestoreViewVolume(const ViewVolume& volume) { g_volume = volume; }
 
 // True when the model's sphere lies wholly outside a plane of the view volume. The planes of
 // clip space (w + x >= 0, w - x >= 0, and so for y and z) are taken into the model's
@@ -51,7 +58,7 @@ bool OutsideView(const ztModelNodeD* model) {
   float modelView[16];
   glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
   float rows[4][4];
-  for (int r = 0; r < 4; ++r) ProductRow(g_projection, modelView, r, rows[r]);
+  for (int r = 0; r < 4; ++r) ProductRow(g_volume.projection, modelView, r, rows[r]);
   for (int p = 0; p < kPlanes; ++p) {
     const float sign = (p % 2 == 0) ? 1.0f : -1.0f;
     const float* axis = rows[p / 2];

@@ -6,6 +6,11 @@
 // Everything else the walk reaches (other renderers, host callbacks, the bounding-box
 // renderer) and the end of every node function first get the engine's defaults back: culling
 // on, one-sided lighting, blend function (GL_ONE, GL_ZERO) and GL_FUNC_ADD.
+//
+// The walk also knows when texture unit 0 is the active unit because the independent-triangle
+// renderer made it so and nothing else has run since: a pass without textures then need not
+// make unit 0 active again on its bind and unbind. Callbacks other than that renderer run as
+// foreign drawing, during and after which the active unit is unknown.
 #include "render/render.h"
 
 #include <GL/gl.h>
@@ -20,6 +25,8 @@ struct LeftState {
   unsigned sourceFactor = 0;
   unsigned destinationFactor = 0;
   unsigned equation = 0;
+  int foreignDepth = 0;     // foreign drawings in progress
+  bool unitZeroActive = false;  // the walk made texture unit 0 active, nothing else ran since
 };
 LeftState g_left;
 
@@ -51,15 +58,60 @@ void RestoreSides() {
   g_left.twoSided = false;
 }
 
+// True when the walk knows that unit 0 is the active texture unit.
+bool UnitZeroKnownActive() { return g_left.unitZeroActive && g_left.walkDepth > 0 && g_left.foreignDepth == 0; }
+
+// After the engine made unit 0 active: known from here on while the walk runs its own drawing.
+void NoteUnitZeroActive() { g_left.unitZeroActive = g_left.walkDepth > 0 && g_left.foreignDepth == 0; }
+
+// True when binding the block would make no unit but unit 0 active (no texture in a slot visited).
+bool BindsNoTexture(const ztMultiTextureD* block, const ztZentraControlerD* c) {
+  const int n = orvex::UnitsToVisit(block, c);
+  for (int i = 0; i < n; ++i) {
+    if (block->textures[i] != nullptr) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 namespace orvex {
 
-void EnterWalk() { ++g_left.walkDepth; }
+void EnterWalk() {
+  if (g_left.walkDepth == 0) g_left.unitZeroActive = false;
+  ++g_left.walkDepth;
+}
 
 void LeaveWalk() {
   RestoreLeftState();
   if (g_left.walkDepth > 0) --g_left.walkDepth;
+  if (g_left.walkDepth == 0) g_left.unitZeroActive = false;
+}
+
+void BeginForeignDrawing() {
+  RestoreLeftState();
+  ++g_left.foreignDepth;
+  g_left.unitZeroActive = false;
+}
+
+void EndForeignDrawing() {
+  if (g_left.foreignDepth > 0) --g_left.foreignDepth;
+}
+
+void BindMultiTextureInWalk(ztMultiTextureD* block) {
+  const ztZentraControlerD* c = CurrentController();
+  if (block == nullptr || c == nullptr) return;
+  if (UnitZeroKnownActive() && BindsNoTexture(block, c)) return;
+  ztBindMultiTexture(block);
+  NoteUnitZeroActive();
+}
+
+void UnBindMultiTextureInWalk(ztMultiTextureD* block) {
+  const ztZentraControlerD* c = CurrentController();
+  if (block == nullptr || c == nullptr) return;
+  if (UnitZeroKnownActive() && UnitsToVisit(block, c) == 0) return;
+  ztUnBindMultiTexture(block);
+  NoteUnitZeroActive();
 }
 
 void RestoreLeftState() {

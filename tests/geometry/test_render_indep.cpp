@@ -118,10 +118,60 @@ TEST_F(IndepRenderTest, EachGroupIsDrawnOnlyInItsPass) {
     Clear();
     ztTrianglesIndepD* r = CentreTriangle();
     AddGroup(r, {0}, NewMaterial(1, 0, 0), k.transparent);
-    orvex::TrianglesIndepRender(Attach(r), k.flags);
+    ztModelNodeD* n = Attach(r);
+    EXPECT_EQ(orvex::TrianglesIndepDrawsInPass(n, k.flags), k.drawn) << "the walk's shortcut agrees";
+    orvex::TrianglesIndepRender(n, k.flags);
     EXPECT_EQ(At(0, -0.2f), k.drawn ? kRed : kClear);
     EXPECT_EQ(world_->facesDrawn, k.drawn ? 1 : 0);
   }
+}
+
+// The drawing walk does not even place a model whose renderer would send nothing in the pass:
+// the renderer's answer must be false only where it draws nothing and leaves every GL state it
+// touches (here GL_BLEND, switched around a material of several passes) as it was.
+struct NothingInPassCase {
+  const char* name;
+  std::vector<int> groups;  // transparent field per group face (one face each)
+  int passes;               // passes of the groups' material
+  bool facesListed;         // the groups list their faces
+  unsigned flags;
+  bool draws;
+};
+
+const NothingInPassCase kNothingInPass[] = {
+    {"opaque and blended groups, opaque pass", {1, 0}, 1, true, kOpaque, true},
+    {"opaque and blended groups, blended pass", {0, 1}, 1, true, kBlended, true},
+    {"only blended groups, opaque pass", {1, 1}, 1, true, kOpaque, false},
+    {"only opaque groups, blended pass", {0, 0}, 1, true, kBlended, false},
+    {"a blended group of two passes switches blending in the opaque pass", {1}, 2, true, kOpaque, true},
+    {"a group without its face list draws nothing", {0}, 1, false, kOpaque, false},
+    {"the bounding box is drawn in every pass", {1}, 1, true, kOpaque | ZT_RENDER_AS_BOX, true},
+    {"no groups draw nothing", {}, 1, true, kOpaque, false},
+};
+
+TEST_F(IndepRenderTest, ModelsThatDrawNothingInThePassAreToldApart) {
+  for (const NothingInPassCase& k : kNothingInPass) {
+    SCOPED_TRACE(k.name);
+    Clear();
+    ztMaterialD* m = NewMaterial(1, 0, 0);
+    for (int i = 1; i < k.passes; ++i) ztAddOsr(&m->passes, NewPass(0, 1, 0, GL_ONE, GL_ONE));
+    ztTrianglesIndepD* r = Rectangles({{-0.9f, -0.9f, -0.1f, 0.9f, 0}, {0.1f, -0.9f, 0.9f, 0.9f, 0}});
+    for (size_t i = 0; i < k.groups.size(); ++i) {
+      ztGroupFaceD* g = AddGroup(r, {static_cast<unsigned>(2 * i), static_cast<unsigned>(2 * i + 1)}, m, k.groups[i]);
+      if (!k.facesListed) orvex::FreeAndClear(g->faces);
+    }
+    ztModelNodeD* n = Attach(r);
+    n->body.material = m;
+    ztComputeBoundingModelNode(n, ZT_BOUNDING_BOUNDS);
+    EXPECT_EQ(orvex::TrianglesIndepDrawsInPass(n, k.flags), k.draws);
+    glEnable(GL_BLEND);  // a renderer that answered "nothing" must not switch it off
+    orvex::TrianglesIndepRender(n, k.flags);
+    const bool sentSomething = IsEnabled(GL_BLEND) != true || world_->facesDrawn > 0 || At(-0.5f, 0) != kClear ||
+                               At(0.5f, 0) != kClear;
+    glDisable(GL_BLEND);
+    EXPECT_EQ(sentSomething, k.draws);
+  }
+  EXPECT_FALSE(orvex::TrianglesIndepDrawsInPass(Attach(nullptr), kOpaque)) << "a model without a record";
 }
 
 // ---- Sides and pass flags -------------------------------------------------------------------

@@ -755,6 +755,50 @@ TEST_F(FrameTest, ColoursSentByTheHostBetweenAndAroundFramesDoNotReachTheBoxes) 
   EXPECT_EQ(current[2], 0.0f);
 }
 
+// ---- The active texture unit ----------------------------------------------------------------
+
+int g_unitSwitches = 0;                                        // calls through the controller's entry point
+void (ZT_GLAPI* g_realUnitSwitch)(unsigned int) = nullptr;     // the entry point the test wraps
+void CountUnitSwitch(unsigned int unit) {
+  ++g_unitSwitches;
+  g_realUnitSwitch(unit);
+}
+// Host drawings of the opaque pass (host models are called in both passes).
+std::vector<int> g_activeUnits;  // what host drawings found active
+void MakeUnitOneActive(ztModelNodeD*, unsigned flags) {
+  if ((flags & ZT_RENDER_BLENDED_PASS) == 0) glActiveTexture(GL_TEXTURE1);
+}
+void RecordActiveUnit(ztModelNodeD*, unsigned flags) {
+  if ((flags & ZT_RENDER_BLENDED_PASS) != 0) return;
+  GLint unit = 0;
+  glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+  g_activeUnits.push_back(unit);
+}
+
+// Boxes without textures make unit 0 active once for a run of them; a host drawing that makes
+// another unit active is followed by a box that makes unit 0 active again.
+TEST_F(FrameTest, UnitZeroIsMadeActiveOnceForBoxesWithoutTexturesAndAgainAfterAHost) {
+  ztSetZentraShading(ZT_SHADING_UNLIT);
+  ztMaterialD* red = NewMaterial(1, 0, 0);
+  NewBox(object_, red, -6);
+  NewBox(object_, red, -2);
+  NewModel(object_, ZT_MODEL_HOST, MakeUnitOneActive, 0);
+  NewBox(object_, red, 2);
+  NewModel(object_, ZT_MODEL_HOST, RecordActiveUnit, 6);
+  NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
+  ztZentraControlerD* c = gl_.controller();
+  g_realUnitSwitch = c->extensionProcs.glActiveTextureARB;
+  c->extensionProcs.glActiveTextureARB = CountUnitSwitch;
+  g_unitSwitches = 0;
+  g_activeUnits.clear();
+  ztRender(engine_, 0);
+  c->extensionProcs.glActiveTextureARB = g_realUnitSwitch;
+  EXPECT_EQ(g_unitSwitches, 2) << "the first box and the box after the host";
+  EXPECT_EQ(g_activeUnits, std::vector<int>{GL_TEXTURE0});
+  EXPECT_EQ(GetInt(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
+  for (float x : {-6.0f, -2.0f, 2.0f}) EXPECT_EQ(Pixel(ColumnOf(x), 32), kRed) << x;
+}
+
 // ---- View culling ---------------------------------------------------------------------------
 
 TEST_F(FrameTest, ViewCullingLeavesAPictureWhollyInViewAsItIs) {
@@ -828,6 +872,41 @@ TEST_F(FrameTest, ViewCullingSkipsModelsOutsideTheView) {
     EXPECT_EQ(world_->facesDrawn, cases[i].drawn ? 12 : 0);
     boxes[i]->body.visible = 0;
   }
+}
+
+// A host drawing that draws another model with culling through a projection of its own (one
+// that holds none of the scene) and puts the frame's projection back.
+ztModelNodeD* g_innerModel = nullptr;
+void DrawThroughOwnProjection(ztModelNodeD*, unsigned) {
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(1000, 1001, 1000, 1001, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  ztRenderModelNode(g_innerModel, ZT_RENDER_VIEW_CULL);
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+}
+
+// The walk from the host's callback culls against the host's projection; the frame's walk goes
+// on with its own.
+TEST_F(FrameTest, ANestedCulledWalkLeavesTheOuterWalkItsViewVolume) {
+  ztSetZentraShading(ZT_SHADING_UNLIT);
+  ztMaterialD* red = NewMaterial(1, 0, 0);
+  ztObjectNodeD* elsewhere = NewObject();  // not in the scene
+  g_innerModel = NewBox(elsewhere, red, 0);
+  NewBox(object_, red, -4);
+  NewModel(object_, ZT_MODEL_HOST, DrawThroughOwnProjection, 0);
+  NewBox(object_, red, 4);
+  NewViewPort(NewCamera(0, 0, 10, 0, 0), scene_);
+  ztComputeBoundingWorld(world_, ZT_BOUNDING_ALL);
+  ztComputeBoundingModelNode(g_innerModel, ZT_BOUNDING_ALL);
+  ztRender(engine_, ZT_RENDER_VIEW_CULL);
+  EXPECT_EQ(world_->facesDrawn, 2 * 12) << "both boxes of the scene, the inner one culled";
+  EXPECT_EQ(Pixel(ColumnOf(-4), 32), kRed);
+  EXPECT_EQ(Pixel(ColumnOf(4), 32), kRed) << "the box after the host's walk";
+  g_innerModel = nullptr;
 }
 
 // ---- State left set between boxes -----------------------------------------------------------
