@@ -1,6 +1,6 @@
 // One frame of the default 3D scene at n = 5 (11 x 11 x 11 = 1331 boxes; --grid=N for
 // (2N + 1)^3) at 800 x 600, headless, drawn by the engine (ztRender) and, side by side in the
-// same run, by two plain OpenGL programs written here that draw the same triangles in
+// same run, by four plain OpenGL programs written here that draw the same triangles in
 // immediate mode: "replay" makes the engine's own GL calls (per pass the view, the two lights
 // with all their parameters and the matrix-stack query, the pass's material colours, blend
 // function, texture unit and two-sided lighting before its first box and their undo after
@@ -9,7 +9,14 @@
 // what a user would write for the same picture (light colours set once, one material per
 // pass, each box only translated and drawn), so it shows the engine's whole overhead: what
 // the replay leaves out against it is the engine's own work on the CPU, mostly reading each
-// box's own face records where both programs read one shared 8-corner array. All finish every
+// box's own face records where both programs read one shared 8-corner array; "minimal, own
+// data" is the minimal program drawing every box from its own copy of its corners and corner
+// normals, allocated box by box as a program holding separate models keeps them (the
+// engine's boxes are separate models, each with its own records), so it shows what reading
+// each model's own data costs a plain program; "minimal, engine records" is the minimal
+// program drawing every box straight from the engine's own face records (the library's
+// independent-triangle layout, 132 bytes a face), so it shows what that layout costs
+// whoever draws from it. All finish every
 // frame with glFinish. Reported: milliseconds per frame, the engine's ratios to both (goal:
 // at most 1.10 to the minimal program), the allocations the library makes per frame (goal:
 // none) and how many pixels each program's picture differs from the engine's.
@@ -40,6 +47,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -122,11 +130,24 @@ struct PlainMaterial {
   bool additive;  // blended with (GL_ONE, GL_ONE), drawn two-sided in the blended pass
 };
 
+// One box as a plain program holding separate models keeps it: its corners, and per triangle
+// the corner indices and corner normals.
+struct OwnBox {
+  struct Face {
+    int corners[3];
+    float normals[9];
+  };
+  float corners[24];
+  Face faces[12];
+};
+
 // The baseline's own copy of the scene: box positions, corner data, lights, materials, view.
 struct Plain {
   std::vector<float> boxVertices;   // 8 corners x 3, the box of side 10
   std::vector<float> boxNormals;    // 8 corner normals x 3
   std::vector<float> translations;  // per box x, y, z, x outermost, z innermost
+  std::vector<std::unique_ptr<OwnBox>> ownBoxes;  // per box its own data, allocated one by one
+  std::vector<const ztTrianglesIndepD*> records;  // per box the engine's record, in box order
   PlainLight lights[2];
   PlainMaterial materials[2];       // blue for even boxes, white for odd ones
   double projection[16];
@@ -153,6 +174,18 @@ void BuildPlainScene() {
     for (float y = lo; y <= hi; y += step) {
       for (float z = lo; z <= hi; z += step) p.translations.insert(p.translations.end(), {x, y, z});
     }
+  }
+  for (size_t b = 0; b < p.translations.size() / 3; ++b) {
+    auto box = std::make_unique<OwnBox>();
+    std::copy(p.boxVertices.begin(), p.boxVertices.end(), box->corners);
+    for (int f = 0; f < 12; ++f) {
+      for (int c = 0; c < 3; ++c) {
+        const int corner = kBoxFaces[f][c];
+        box->faces[f].corners[c] = corner;
+        std::copy_n(&p.boxNormals[3 * static_cast<size_t>(corner)], 3, &box->faces[f].normals[3 * c]);
+      }
+    }
+    p.ownBoxes.push_back(std::move(box));
   }
   p.lights[0] = {{-350, 350, 350, 1}, {0.2f, 0.2f, 0.2f, 1}, {0.6f, 0.6f, 0.6f, 1}, {0.9f, 0.9f, 0.9f, 1}};
   p.lights[1] = {{300, -300, 0, 1}, {0.1f, 0.1f, 0.1f, 1}, {0.4f, 0.4f, 0.4f, 1}, {0.9f, 0.9f, 0.9f, 1}};
@@ -329,8 +362,37 @@ void SendMinimalMaterial(const PlainMaterial& m) {
   glColor4fv(m.diffuse);
 }
 
-// One pass: the view and light positions, one material, then the pass's boxes.
-void DrawMinimalPass(bool blended) {
+// Draws one box from its own data, as DrawPlainBox draws the shared one.
+void DrawOwnBox(const OwnBox& box) {
+  glBegin(GL_TRIANGLES);
+    for (const OwnBox::Face& face : box.faces) {
+      for (int c = 0; c < 3; ++c) {
+        glNormal3fv(face.normals + 3 * c);
+        glVertex3fv(box.corners + 3 * face.corners[c]);
+      }
+    }
+  glEnd();
+}
+
+// Draws one box from the engine's record of it.
+void DrawRecordBox(const ztTrianglesIndepD& box) {
+  glBegin(GL_TRIANGLES);
+    for (int f = 0; f < box.faceCount; ++f) {
+      const ztIndepFaceD& face = box.faces[f];
+      for (int c = 0; c < 3; ++c) {
+        glNormal3fv(&face.cornerNormals[c].x);
+        glVertex3fv(&box.vertices[face.corners[c]].x);
+      }
+    }
+  glEnd();
+}
+
+// Where the minimal program takes each box from.
+enum class BoxData { kShared, kOwn, kEngineRecords };
+
+// One pass: the view and light positions, one material, then the pass's boxes, each from the
+// shared box, its own data or the engine's record.
+void DrawMinimalPass(bool blended, BoxData data) {
   glPushMatrix();
     glMultMatrixd(g_plain.lookAt);
     glEnable(GL_LIGHT0);
@@ -349,7 +411,11 @@ void DrawMinimalPass(bool blended) {
       const float* t = &g_plain.translations[3 * b];
       glPushMatrix();
         glTranslatef(t[0], t[1], t[2]);
-        DrawPlainBox();
+        switch (data) {
+          case BoxData::kShared: DrawPlainBox(); break;
+          case BoxData::kOwn: DrawOwnBox(*g_plain.ownBoxes[b]); break;
+          case BoxData::kEngineRecords: DrawRecordBox(*g_plain.records[b]); break;
+        }
       glPopMatrix();
     }
     if (blended) {
@@ -362,22 +428,25 @@ void DrawMinimalPass(bool blended) {
   glPopMatrix();
 }
 
-// One frame of the minimal program.
-void MinimalFrame() {
+// One frame of the minimal program with its boxes taken from data.
+void MinimalFrameOf(BoxData data) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glViewport(0, 0, g_plain.viewportWidth, g_plain.viewportHeight);
   glMatrixMode(GL_PROJECTION);
   glLoadMatrixd(g_plain.projection);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  DrawMinimalPass(false);
+  DrawMinimalPass(false, data);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
-  DrawMinimalPass(true);
+  DrawMinimalPass(true, data);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glFinish();
 }
+void MinimalFrame() { MinimalFrameOf(BoxData::kShared); }
+void MinimalOwnDataFrame() { MinimalFrameOf(BoxData::kOwn); }
+void MinimalRecordsFrame() { MinimalFrameOf(BoxData::kEngineRecords); }
 
 // ---- Measuring ----------------------------------------------------------------------------
 
@@ -391,9 +460,9 @@ long DifferingPixels(const std::vector<unsigned char>& a, const std::vector<unsi
 
 // The programs measured: the engine, the program that replays the engine's GL calls, and
 // the minimal immediate-mode program a user would write for the same picture.
-enum Program { kEngine = 0, kReplay = 1, kMinimal = 2 };
-const char* const kProgramNames[] = {"engine", "replay", "minimal"};
-void (*const kProgramFrames[])() = {EngineFrame, PlainFrame, MinimalFrame};
+enum Program { kEngine = 0, kReplay = 1, kMinimal = 2, kMinimalOwnData = 3, kMinimalRecords = 4 };
+const char* const kProgramNames[] = {"engine", "replay", "minimal", "minimal, own data", "minimal, engine records"};
+void (*const kProgramFrames[])() = {EngineFrame, PlainFrame, MinimalFrame, MinimalOwnDataFrame, MinimalRecordsFrame};
 
 // Per view and program, the pixels its picture differs from the engine's, measured when the
 // view is first set up.
@@ -415,6 +484,10 @@ void PrepareView(View view) {
   InitMinimalState();
   for (int i = 0; i < kWarmUpFrames; ++i) MinimalFrame();
   g_differingPixels[{view, kMinimal}] = DifferingPixels(engine, ReadFrame());
+  for (int i = 0; i < kWarmUpFrames; ++i) MinimalOwnDataFrame();
+  g_differingPixels[{view, kMinimalOwnData}] = DifferingPixels(engine, ReadFrame());
+  for (int i = 0; i < kWarmUpFrames; ++i) MinimalRecordsFrame();
+  g_differingPixels[{view, kMinimalRecords}] = DifferingPixels(engine, ReadFrame());
 }
 
 // The median of a list of times (0 for none).
@@ -441,6 +514,8 @@ void ReportCounters(benchmark::State& state, View view, long allocations, long l
       static_cast<double>(g_setup.engine->database->lists[ztResourceListIndex(ZT_TYPE_MODEL_NODE)].count);
   state.counters["replay_pixels_differing"] = static_cast<double>(g_differingPixels[{view, kReplay}]);
   state.counters["minimal_pixels_differing"] = static_cast<double>(g_differingPixels[{view, kMinimal}]);
+  state.counters["own_data_pixels_differing"] = static_cast<double>(g_differingPixels[{view, kMinimalOwnData}]);
+  state.counters["records_pixels_differing"] = static_cast<double>(g_differingPixels[{view, kMinimalRecords}]);
   state.SetLabel(kViewNames[view]);
 }
 
@@ -448,7 +523,7 @@ void ReportCounters(benchmark::State& state, View view, long allocations, long l
 void RunFrames(benchmark::State& state, Program program) {
   const View view = static_cast<View>(state.range(0));
   PrepareView(view);
-  if (program == kMinimal) InitMinimalState();
+  if (program >= kMinimal) InitMinimalState();
   const long allocationsBefore = orvex::TotalAllocationCount();
   const long liveBefore = orvex::LiveAllocationCount();
   for (auto _ : state) kProgramFrames[program]();
@@ -477,12 +552,20 @@ void BM_AlternatingFrames(benchmark::State& state) {
     g_frameTimes[{view, kReplay}].push_back(TimeFrame(PlainFrame));
     InitMinimalState();
     g_frameTimes[{view, kMinimal}].push_back(TimeFrame(MinimalFrame));
+    g_frameTimes[{view, kMinimalOwnData}].push_back(TimeFrame(MinimalOwnDataFrame));
+    g_frameTimes[{view, kMinimalRecords}].push_back(TimeFrame(MinimalRecordsFrame));
   }
   ReportCounters(state, view, engineAllocations, liveBefore);
   const double engine = Median(g_frameTimes[{view, kEngine}]);
   const double replay = Median(g_frameTimes[{view, kReplay}]);
   const double minimal = Median(g_frameTimes[{view, kMinimal}]);
+  const double ownData = Median(g_frameTimes[{view, kMinimalOwnData}]);
   state.counters["engine_ms"] = engine;
+  state.counters["own_data_ms"] = ownData;
+  state.counters["ratio_own_data"] = ownData > 0.0 ? engine / ownData : 0.0;
+  const double records = Median(g_frameTimes[{view, kMinimalRecords}]);
+  state.counters["records_ms"] = records;
+  state.counters["ratio_records"] = records > 0.0 ? engine / records : 0.0;
   state.counters["replay_ms"] = replay;
   state.counters["minimal_ms"] = minimal;
   state.counters["ratio_replay"] = replay > 0.0 ? engine / replay : 0.0;
@@ -534,11 +617,11 @@ void PrintSummary() {
   for (int view : {kFramed, kSceneCamera}) {
     const double engine = Median(g_frameTimes[{view, kEngine}]);
     if (engine == 0.0) continue;
-    std::printf("  %-13s engine %8.3f ms\n", kViewNames[view], engine);
-    for (int program : {kReplay, kMinimal}) {
+    std::printf("  %-13s engine                  %8.3f ms\n", kViewNames[view], engine);
+    for (int program : {kReplay, kMinimal, kMinimalOwnData, kMinimalRecords}) {
       const double ms = Median(g_frameTimes[{view, program}]);
       if (ms == 0.0) continue;
-      std::printf("  %-13s %-7s %8.3f ms   engine / %s %.3f   pixels differing %ld\n", "", kProgramNames[program], ms,
+      std::printf("  %-13s %-23s %8.3f ms   engine / %s %.3f   pixels differing %ld\n", "", kProgramNames[program], ms,
                   kProgramNames[program], engine / ms, g_differingPixels[{view, program}]);
     }
   }
@@ -549,7 +632,12 @@ bool OpenSetup() {
   if (!g_setup.OpenContext(kWidth, kHeight) || !g_setup.NewEngine(kWidth, kHeight)) return false;
   if (ztCreateDefaultScene3D(g_setup.engine, g_grid, kSpacing, 0, &g_setup.scene) != ZT_OK) return false;
   BuildPlainScene();
-  return true;
+  // The engine's box records in the order of the boxes (the grid's models in list order).
+  for (ztModelNodeD* m = g_setup.scene.object->models.first; m != nullptr; m = m->next) {
+    if (m->modelKind != ZT_MODEL_TRIANGLES_INDEP) return false;
+    g_plain.records.push_back(static_cast<const ztTrianglesIndepD*>(m->content));
+  }
+  return g_plain.records.size() == g_plain.translations.size() / 3;
 }
 
 // Releases the engine instance, the context and the window.
