@@ -70,8 +70,17 @@ const orvex::TypeInfo kEntries[] = {
 
 // ---- Layouts hosts read and write (natural alignment) -----------------------------
 
-// The offsets of 64-bit builds (8-byte pointers), then those of 32-bit builds (4-byte
-// pointers: the 32-bit Windows DLL's hosts), both by the same natural alignment.
+// Records without pointers first (one layout on every build), then the offsets of 64-bit
+// builds (8-byte pointers) and those of 32-bit builds (4-byte pointers: the 32-bit Windows
+// DLL's hosts), both by the same natural alignment.
+static_assert(sizeof(ztParticleColliderD) == 24);
+
+static_assert(offsetof(ztParticleAttractorD, outerMode) == 12);
+static_assert(offsetof(ztParticleAttractorD, outerRadius) == 28);
+static_assert(offsetof(ztParticleAttractorD, outerFalloffA) == 48);
+static_assert(offsetof(ztParticleAttractorD, innerFalloffB) == 64);
+static_assert(sizeof(ztParticleAttractorD) == 68);
+
 #if UINTPTR_MAX > 0xFFFFFFFFu
 static_assert(offsetof(ztParticleParamsD, attenuation) == 20);
 static_assert(offsetof(ztParticleParamsD, gravity) == 32);
@@ -86,13 +95,6 @@ static_assert(offsetof(ztParticleParamsD, reserved2) == 188);
 static_assert(offsetof(ztParticleParamsD, meshModel) == 192);
 static_assert(offsetof(ztParticleParamsD, attachedCount) == 208);
 static_assert(sizeof(ztParticleParamsD) == 216);
-
-static_assert(sizeof(ztParticleColliderD) == 24);
-static_assert(offsetof(ztParticleAttractorD, outerMode) == 12);
-static_assert(offsetof(ztParticleAttractorD, outerRadius) == 28);
-static_assert(offsetof(ztParticleAttractorD, outerFalloffA) == 48);
-static_assert(offsetof(ztParticleAttractorD, innerFalloffB) == 64);
-static_assert(sizeof(ztParticleAttractorD) == 68);
 
 static_assert(offsetof(ztParticleSystemD, state) == 8);
 static_assert(offsetof(ztParticleSystemD, capacity) == 76);
@@ -151,13 +153,6 @@ static_assert(offsetof(ztParticleParamsD, reserved2) == 188);
 static_assert(offsetof(ztParticleParamsD, meshModel) == 192);
 static_assert(offsetof(ztParticleParamsD, attachedCount) == 204);
 static_assert(sizeof(ztParticleParamsD) == 208);
-
-static_assert(sizeof(ztParticleColliderD) == 24);
-static_assert(offsetof(ztParticleAttractorD, outerMode) == 12);
-static_assert(offsetof(ztParticleAttractorD, outerRadius) == 28);
-static_assert(offsetof(ztParticleAttractorD, outerFalloffA) == 48);
-static_assert(offsetof(ztParticleAttractorD, innerFalloffB) == 64);
-static_assert(sizeof(ztParticleAttractorD) == 68);
 
 static_assert(offsetof(ztParticleSystemD, state) == 8);
 static_assert(offsetof(ztParticleSystemD, capacity) == 76);

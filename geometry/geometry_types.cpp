@@ -20,13 +20,42 @@ const orvex::TypeInfo kEntries[] = {
 
 // ---- Layouts (natural alignment) --------------------------------------------------
 
-// The offsets of 64-bit builds (8-byte pointers), then those of 32-bit builds (4-byte
-// pointers: the 32-bit Windows DLL's hosts), both by the same natural alignment.
-#if UINTPTR_MAX > 0xFFFFFFFFu
+// Records without pointers first (one layout on every build), then the offsets of 64-bit
+// builds (8-byte pointers) and those of 32-bit builds (4-byte pointers: the 32-bit Windows
+// DLL's hosts), both by the same natural alignment.
 static_assert(offsetof(ztNormalParamsD, reserved) == 4);
 static_assert(offsetof(ztNormalParamsD, smoothAngle) == 8);
 static_assert(sizeof(ztNormalParamsD) == 12);
 
+static_assert(offsetof(ztIndepFaceD, faceNormal) == 3 * 4);
+static_assert(offsetof(ztIndepFaceD, cornerNormals) == 6 * 4);
+static_assert(offsetof(ztIndepFaceD, cornerColours) == 15 * 4);
+static_assert(offsetof(ztIndepFaceD, cornerTexCoords) == 27 * 4);
+static_assert(sizeof(ztIndepFaceD) == 33 * 4);
+
+static_assert(offsetof(ztPatchEdgeD, handleA) == 4);
+static_assert(offsetof(ztPatchEdgeD, handleB) == 8);
+static_assert(offsetof(ztPatchEdgeD, b) == 12);
+static_assert(offsetof(ztPatchEdgeD, collapsed) == 16);
+static_assert(sizeof(ztPatchEdgeD) == 20);
+
+static_assert(offsetof(ztPatchD, edges) == 4);
+static_assert(offsetof(ztPatchD, interior) == 20);
+static_assert(offsetof(ztPatchD, texVerts) == 36);
+static_assert(offsetof(ztPatchD, reserved) == 52);
+static_assert(offsetof(ztPatchD, edgeReversed) == 68);
+static_assert(offsetof(ztPatchD, reserved2) == 72);
+static_assert(sizeof(ztPatchD) == 76);
+
+static_assert(offsetof(ztPrimitiveParamsD, centre) == 4);
+static_assert(offsetof(ztPrimitiveParamsD, size) == 16);
+static_assert(offsetof(ztPrimitiveParamsD, reserved) == 28);
+static_assert(offsetof(ztPrimitiveParamsD, tessellation) == 32);
+static_assert(offsetof(ztPrimitiveParamsD, withTexCoords) == 36);
+static_assert(offsetof(ztPrimitiveParamsD, reserved2) == 40);
+static_assert(sizeof(ztPrimitiveParamsD) == 11 * 4);
+
+#if UINTPTR_MAX > 0xFFFFFFFFu
 static_assert(offsetof(ztTrianglesD, vertexCount) == 8);
 static_assert(offsetof(ztTrianglesD, faceCount) == 12);
 static_assert(offsetof(ztTrianglesD, texCoords) == 16);
@@ -54,12 +83,6 @@ static_assert(offsetof(ztGroupFaceListD, first) == 8);
 static_assert(offsetof(ztGroupFaceListD, last) == 16);
 static_assert(sizeof(ztGroupFaceListD) == 24);
 
-static_assert(offsetof(ztIndepFaceD, faceNormal) == 3 * 4);
-static_assert(offsetof(ztIndepFaceD, cornerNormals) == 6 * 4);
-static_assert(offsetof(ztIndepFaceD, cornerColours) == 15 * 4);
-static_assert(offsetof(ztIndepFaceD, cornerTexCoords) == 27 * 4);
-static_assert(sizeof(ztIndepFaceD) == 33 * 4);
-
 static_assert(offsetof(ztTrianglesIndepD, vertexCount) == 8);
 static_assert(offsetof(ztTrianglesIndepD, faceCount) == 12);
 static_assert(offsetof(ztTrianglesIndepD, vertices) == 16);
@@ -78,20 +101,6 @@ static_assert(offsetof(ztTriangleStripD, faces) == 48);
 static_assert(offsetof(ztTriangleStripD, faceNormals) == 56);
 static_assert(offsetof(ztTriangleStripD, normalParams) == 64);
 static_assert(sizeof(ztTriangleStripD) == 80);
-
-static_assert(offsetof(ztPatchEdgeD, handleA) == 4);
-static_assert(offsetof(ztPatchEdgeD, handleB) == 8);
-static_assert(offsetof(ztPatchEdgeD, b) == 12);
-static_assert(offsetof(ztPatchEdgeD, collapsed) == 16);
-static_assert(sizeof(ztPatchEdgeD) == 20);
-
-static_assert(offsetof(ztPatchD, edges) == 4);
-static_assert(offsetof(ztPatchD, interior) == 20);
-static_assert(offsetof(ztPatchD, texVerts) == 36);
-static_assert(offsetof(ztPatchD, reserved) == 52);
-static_assert(offsetof(ztPatchD, edgeReversed) == 68);
-static_assert(offsetof(ztPatchD, reserved2) == 72);
-static_assert(sizeof(ztPatchD) == 76);
 
 static_assert(offsetof(ztPatchMeshD, triCount) == 4);
 static_assert(offsetof(ztPatchMeshD, quadCount) == 8);
@@ -136,14 +145,6 @@ static_assert(offsetof(ztBatchD, flags) == 56);
 static_assert(offsetof(ztBatchD, objectInDatabase) == 60);
 static_assert(sizeof(ztBatchD) == 64);
 
-static_assert(offsetof(ztPrimitiveParamsD, centre) == 4);
-static_assert(offsetof(ztPrimitiveParamsD, size) == 16);
-static_assert(offsetof(ztPrimitiveParamsD, reserved) == 28);
-static_assert(offsetof(ztPrimitiveParamsD, tessellation) == 32);
-static_assert(offsetof(ztPrimitiveParamsD, withTexCoords) == 36);
-static_assert(offsetof(ztPrimitiveParamsD, reserved2) == 40);
-static_assert(sizeof(ztPrimitiveParamsD) == 11 * 4);
-
 static_assert(offsetof(ztConvertParamsD, options) == 4);
 static_assert(offsetof(ztConvertParamsD, resultCount) == 8);
 static_assert(offsetof(ztConvertParamsD, results) == 16);
@@ -151,10 +152,6 @@ static_assert(offsetof(ztConvertParamsD, resultMaterials) == 24);
 static_assert(offsetof(ztConvertParamsD, status) == 32);
 static_assert(sizeof(ztConvertParamsD) == 40);
 #else  // 32-bit builds: 4-byte pointers
-static_assert(offsetof(ztNormalParamsD, reserved) == 4);
-static_assert(offsetof(ztNormalParamsD, smoothAngle) == 8);
-static_assert(sizeof(ztNormalParamsD) == 12);
-
 static_assert(offsetof(ztTrianglesD, vertexCount) == 8);
 static_assert(offsetof(ztTrianglesD, faceCount) == 12);
 static_assert(offsetof(ztTrianglesD, texCoords) == 16);
@@ -182,12 +179,6 @@ static_assert(offsetof(ztGroupFaceListD, first) == 4);
 static_assert(offsetof(ztGroupFaceListD, last) == 8);
 static_assert(sizeof(ztGroupFaceListD) == 12);
 
-static_assert(offsetof(ztIndepFaceD, faceNormal) == 3 * 4);
-static_assert(offsetof(ztIndepFaceD, cornerNormals) == 6 * 4);
-static_assert(offsetof(ztIndepFaceD, cornerColours) == 15 * 4);
-static_assert(offsetof(ztIndepFaceD, cornerTexCoords) == 27 * 4);
-static_assert(sizeof(ztIndepFaceD) == 33 * 4);
-
 static_assert(offsetof(ztTrianglesIndepD, vertexCount) == 8);
 static_assert(offsetof(ztTrianglesIndepD, faceCount) == 12);
 static_assert(offsetof(ztTrianglesIndepD, vertices) == 16);
@@ -206,20 +197,6 @@ static_assert(offsetof(ztTriangleStripD, faces) == 32);
 static_assert(offsetof(ztTriangleStripD, faceNormals) == 36);
 static_assert(offsetof(ztTriangleStripD, normalParams) == 40);
 static_assert(sizeof(ztTriangleStripD) == 52);
-
-static_assert(offsetof(ztPatchEdgeD, handleA) == 4);
-static_assert(offsetof(ztPatchEdgeD, handleB) == 8);
-static_assert(offsetof(ztPatchEdgeD, b) == 12);
-static_assert(offsetof(ztPatchEdgeD, collapsed) == 16);
-static_assert(sizeof(ztPatchEdgeD) == 20);
-
-static_assert(offsetof(ztPatchD, edges) == 4);
-static_assert(offsetof(ztPatchD, interior) == 20);
-static_assert(offsetof(ztPatchD, texVerts) == 36);
-static_assert(offsetof(ztPatchD, reserved) == 52);
-static_assert(offsetof(ztPatchD, edgeReversed) == 68);
-static_assert(offsetof(ztPatchD, reserved2) == 72);
-static_assert(sizeof(ztPatchD) == 76);
 
 static_assert(offsetof(ztPatchMeshD, triCount) == 4);
 static_assert(offsetof(ztPatchMeshD, quadCount) == 8);
@@ -262,14 +239,6 @@ static_assert(offsetof(ztBatchD, object) == 28);
 static_assert(offsetof(ztBatchD, database) == 32);
 static_assert(offsetof(ztBatchD, flags) == 36);
 static_assert(sizeof(ztBatchD) == 44);
-
-static_assert(offsetof(ztPrimitiveParamsD, centre) == 4);
-static_assert(offsetof(ztPrimitiveParamsD, size) == 16);
-static_assert(offsetof(ztPrimitiveParamsD, reserved) == 28);
-static_assert(offsetof(ztPrimitiveParamsD, tessellation) == 32);
-static_assert(offsetof(ztPrimitiveParamsD, withTexCoords) == 36);
-static_assert(offsetof(ztPrimitiveParamsD, reserved2) == 40);
-static_assert(sizeof(ztPrimitiveParamsD) == 11 * 4);
 
 static_assert(offsetof(ztConvertParamsD, options) == 4);
 static_assert(offsetof(ztConvertParamsD, resultCount) == 8);

@@ -34,8 +34,16 @@ const orvex::TypeInfo kEntries[] = {
 
 // ---- Layouts hosts read and write (natural alignment) -----------------------------
 
-// The offsets of 64-bit builds (8-byte pointers), then those of 32-bit builds (4-byte
-// pointers: the 32-bit Windows DLL's hosts), both by the same natural alignment.
+// Records without pointers first (one layout on every build), then the offsets of 64-bit
+// builds (8-byte pointers) and those of 32-bit builds (4-byte pointers: the 32-bit Windows
+// DLL's hosts), both by the same natural alignment.
+static_assert(offsetof(ztRGBToGrayScaleParamsD, redWeight) == 4);
+static_assert(offsetof(ztRGBToGrayScaleParamsD, spare) == 16);
+static_assert(offsetof(ztRGBToGrayScaleParamsD, weightScale) == 24);
+static_assert(offsetof(ztRGBToGrayScaleParamsD, threshold) == 28);
+static_assert(offsetof(ztRGBToGrayScaleParamsD, divisor) == 32);
+static_assert(sizeof(ztRGBToGrayScaleParamsD) == 36);
+
 #if UINTPTR_MAX > 0xFFFFFFFFu
 static_assert(offsetof(ztImageD, format) == 8);
 static_assert(offsetof(ztImageD, width) == 16);
@@ -65,13 +73,6 @@ static_assert(sizeof(ztCreateImageParamsD) == 56);
 static_assert(offsetof(ztSaveImageOptionsD, reserved) == 4);
 static_assert(offsetof(ztSaveImageOptionsD, comment) == 24);
 static_assert(sizeof(ztSaveImageOptionsD) == 32);
-
-static_assert(offsetof(ztRGBToGrayScaleParamsD, redWeight) == 4);
-static_assert(offsetof(ztRGBToGrayScaleParamsD, spare) == 16);
-static_assert(offsetof(ztRGBToGrayScaleParamsD, weightScale) == 24);
-static_assert(offsetof(ztRGBToGrayScaleParamsD, threshold) == 28);
-static_assert(offsetof(ztRGBToGrayScaleParamsD, divisor) == 32);
-static_assert(sizeof(ztRGBToGrayScaleParamsD) == 36);
 
 static_assert(offsetof(ztTextureD, filterFlags) == 8);
 static_assert(offsetof(ztTextureD, border) == 20);
@@ -128,13 +129,6 @@ static_assert(sizeof(ztCreateImageParamsD) == 44);
 static_assert(offsetof(ztSaveImageOptionsD, reserved) == 4);
 static_assert(offsetof(ztSaveImageOptionsD, comment) == 24);
 static_assert(sizeof(ztSaveImageOptionsD) == 28);
-
-static_assert(offsetof(ztRGBToGrayScaleParamsD, redWeight) == 4);
-static_assert(offsetof(ztRGBToGrayScaleParamsD, spare) == 16);
-static_assert(offsetof(ztRGBToGrayScaleParamsD, weightScale) == 24);
-static_assert(offsetof(ztRGBToGrayScaleParamsD, threshold) == 28);
-static_assert(offsetof(ztRGBToGrayScaleParamsD, divisor) == 32);
-static_assert(sizeof(ztRGBToGrayScaleParamsD) == 36);
 
 static_assert(offsetof(ztTextureD, filterFlags) == 8);
 static_assert(offsetof(ztTextureD, border) == 20);

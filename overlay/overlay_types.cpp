@@ -38,8 +38,11 @@ const orvex::TypeInfo kEntries[] = {
 
 // ---- Layouts hosts read and write (natural alignment) -----------------------------
 
-// The offsets of 64-bit builds (8-byte pointers), then those of 32-bit builds (4-byte
-// pointers: the 32-bit Windows DLL's hosts), both by the same natural alignment.
+// Records without pointers first (one layout on every build), then the offsets of 64-bit
+// builds (8-byte pointers) and those of 32-bit builds (4-byte pointers: the 32-bit Windows
+// DLL's hosts), both by the same natural alignment.
+static_assert(sizeof(ztBlendD) == 44);
+
 #if UINTPTR_MAX > 0xFFFFFFFFu
 static_assert(offsetof(ztSpriteD, kind) == 8);
 static_assert(offsetof(ztSpriteD, x) == 16);
@@ -82,7 +85,6 @@ static_assert(sizeof(ztSpriteListD) == 24);
 static_assert(sizeof(ztQuadSpriteListD) == 24);
 static_assert(sizeof(ztCR2DCallbackListD) == 24);
 
-static_assert(sizeof(ztBlendD) == 44);
 static_assert(offsetof(ztFont2DD, texture) == 8);
 static_assert(offsetof(ztFont2DD, glyphWidth) == 16);
 static_assert(offsetof(ztFont2DD, glyphHeight) == 20);
@@ -141,7 +143,6 @@ static_assert(sizeof(ztSpriteListD) == 12);
 static_assert(sizeof(ztQuadSpriteListD) == 12);
 static_assert(sizeof(ztCR2DCallbackListD) == 12);
 
-static_assert(sizeof(ztBlendD) == 44);
 static_assert(offsetof(ztFont2DD, texture) == 8);
 static_assert(offsetof(ztFont2DD, glyphWidth) == 12);
 static_assert(offsetof(ztFont2DD, glyphHeight) == 16);

@@ -79,9 +79,9 @@ const orvex::TypeInfo kEntries[] = {
 
 // ---- Layouts hosts read and write (natural alignment) -----------------------------
 
-// The offsets of 64-bit builds (8-byte pointers), then those of 32-bit builds (4-byte
-// pointers: the 32-bit Windows DLL's hosts), both by the same natural alignment.
-#if UINTPTR_MAX > 0xFFFFFFFFu
+// Records without pointers first (one layout on every build), then the offsets of 64-bit
+// builds (8-byte pointers) and those of 32-bit builds (4-byte pointers: the 32-bit Windows
+// DLL's hosts), both by the same natural alignment.
 static_assert(offsetof(ztColorBlockD, ambient) == 16);
 static_assert(offsetof(ztColorBlockD, specular) == 32);
 static_assert(offsetof(ztColorBlockD, emission) == 48);
@@ -105,6 +105,7 @@ static_assert(offsetof(ztFogD, end) == 28);
 static_assert(offsetof(ztFogD, reserved2) == 32);
 static_assert(sizeof(ztFogD) == 108);
 
+#if UINTPTR_MAX > 0xFFFFFFFFu
 static_assert(offsetof(ztMultiTextureD, textures) == 8);
 static_assert(sizeof(ztMultiTextureD) == 264);
 
@@ -126,29 +127,6 @@ static_assert(offsetof(ztMaterialD, transparent) == 40);
 static_assert(offsetof(ztMaterialD, reserved) == 44);
 static_assert(sizeof(ztMaterialD) == 48);
 #else  // 32-bit builds: 4-byte pointers
-static_assert(offsetof(ztColorBlockD, ambient) == 16);
-static_assert(offsetof(ztColorBlockD, specular) == 32);
-static_assert(offsetof(ztColorBlockD, emission) == 48);
-static_assert(offsetof(ztColorBlockD, shininess) == 64);
-static_assert(sizeof(ztColorBlockD) == 68);
-
-static_assert(offsetof(ztBlendD, sourceFactor) == 4);
-static_assert(offsetof(ztBlendD, destinationFactor) == 8);
-static_assert(offsetof(ztBlendD, equation) == 12);
-static_assert(offsetof(ztBlendD, reserved0) == 16);
-static_assert(offsetof(ztBlendD, reserved2) == 24);
-static_assert(offsetof(ztBlendD, reserved3) == 28);
-static_assert(offsetof(ztBlendD, savedDepthMask) == 40);
-static_assert(sizeof(ztBlendD) == 44);
-
-static_assert(offsetof(ztFogD, modeBits) == 1);
-static_assert(offsetof(ztFogD, color) == 4);
-static_assert(offsetof(ztFogD, density) == 20);
-static_assert(offsetof(ztFogD, start) == 24);
-static_assert(offsetof(ztFogD, end) == 28);
-static_assert(offsetof(ztFogD, reserved2) == 32);
-static_assert(sizeof(ztFogD) == 108);
-
 static_assert(offsetof(ztMultiTextureD, textures) == 4);
 static_assert(sizeof(ztMultiTextureD) == 132);
 

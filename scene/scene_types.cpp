@@ -87,10 +87,12 @@ const orvex::TypeInfo kEntries[] = {
 };
 
 // Layouts hosts read and write (natural alignment).
-// The offsets of 64-bit builds (8-byte pointers), then those of 32-bit builds (4-byte
-// pointers: the 32-bit Windows DLL's hosts), both by the same natural alignment.
-#if UINTPTR_MAX > 0xFFFFFFFFu
+// Records without pointers first (one layout on every build), then the offsets of 64-bit
+// builds (8-byte pointers) and those of 32-bit builds (4-byte pointers: the 32-bit Windows
+// DLL's hosts), both by the same natural alignment.
 static_assert(sizeof(ztBoundsD) == 40);
+
+#if UINTPTR_MAX > 0xFFFFFFFFu
 static_assert(offsetof(ztNodeBodyD, transform) == 32);
 static_assert(offsetof(ztNodeBodyD, reserved) == 40);
 static_assert(offsetof(ztNodeBodyD, sphere) == 148);
@@ -125,7 +127,6 @@ static_assert(offsetof(ztWorldD, name) == 312);
 static_assert(offsetof(ztWorldD, diagnosticFlags) == 344);
 static_assert(offsetof(ztWorldD, particlesDrawn) == 360);
 #else  // 32-bit builds: 4-byte pointers
-static_assert(sizeof(ztBoundsD) == 40);
 static_assert(offsetof(ztNodeBodyD, transform) == 32);
 static_assert(offsetof(ztNodeBodyD, reserved) == 36);
 static_assert(offsetof(ztNodeBodyD, sphere) == 144);

@@ -97,11 +97,12 @@ const orvex::TypeInfo kEntries[] = {
 
 // ---- Layouts hosts read and write (natural alignment) -----------------------------
 
-// The offsets of 64-bit builds (8-byte pointers), then those of 32-bit builds (4-byte
-// pointers: the 32-bit Windows DLL's hosts), both by the same natural alignment.
-#if UINTPTR_MAX > 0xFFFFFFFFu
+// Records without pointers first (one layout on every build), then the offsets of 64-bit
+// builds (8-byte pointers) and those of 32-bit builds (4-byte pointers: the 32-bit Windows
+// DLL's hosts), both by the same natural alignment.
 static_assert(sizeof(ztCameraPositionD) == 72);
 
+#if UINTPTR_MAX > 0xFFFFFFFFu
 static_assert(offsetof(ztCameraD, navigationMode) == 8);
 static_assert(offsetof(ztCameraD, perspective) == 12);
 static_assert(offsetof(ztCameraD, animation) == 16);
@@ -201,8 +202,6 @@ static_assert(offsetof(ztViewPortListD, last) == 40);
 static_assert(offsetof(ztViewPortListD, current) == 48);
 static_assert(sizeof(ztViewPortListD) == 56);
 #else  // 32-bit builds: 4-byte pointers
-static_assert(sizeof(ztCameraPositionD) == 72);
-
 static_assert(offsetof(ztCameraD, navigationMode) == 8);
 static_assert(offsetof(ztCameraD, perspective) == 12);
 static_assert(offsetof(ztCameraD, animation) == 16);

@@ -12,6 +12,7 @@
 
 #include "core/core.h"
 #include "render/render.h"
+#include "support/gl_entry.h"
 #include "support/gl_fixture.h"
 #include "support/records.h"
 
@@ -759,14 +760,14 @@ TEST_F(FrameTest, ColoursSentByTheHostBetweenAndAroundFramesDoNotReachTheBoxes) 
 
 int g_unitSwitches = 0;                                        // calls through the controller's entry point
 void (ZT_GLAPI* g_realUnitSwitch)(unsigned int) = nullptr;     // the entry point the test wraps
-void CountUnitSwitch(unsigned int unit) {
+void ZT_GLAPI CountUnitSwitch(unsigned int unit) {
   ++g_unitSwitches;
   g_realUnitSwitch(unit);
 }
 // Host drawings of the opaque pass (host models are called in both passes).
 std::vector<int> g_activeUnits;  // what host drawings found active
 void MakeUnitOneActive(ztModelNodeD*, unsigned flags) {
-  if ((flags & ZT_RENDER_BLENDED_PASS) == 0) glActiveTexture(GL_TEXTURE1);
+  if ((flags & ZT_RENDER_BLENDED_PASS) == 0) orvex::test::ActiveTexture(GL_TEXTURE1);
 }
 void RecordActiveUnit(ztModelNodeD*, unsigned flags) {
   if ((flags & ZT_RENDER_BLENDED_PASS) != 0) return;
