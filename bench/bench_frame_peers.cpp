@@ -1,6 +1,7 @@
 // The lit box grid of bench_frame (n = 5 and 10: (2n + 1)^3 boxes, 800 x 600, the default
 // scene's two lights, blue and white boxes, the framing orvex-render gives it) drawn by the
-// engine's immediate path and, in the same run, by the peer engines a user could take
+// engine's immediate path and as one static batch (the boxes converted to meshes, then
+// merged by ztBatchObjectNode into one mesh per material in buffer objects) and, in the same run, by the peer engines a user could take
 // instead: Irrlicht (its OpenGL device on an X11 window) and OpenSceneGraph (a pbuffer
 // context). Both peers need an X display: ./orvex bench runs this program under Xvfb. Every
 // frame ends with glFinish. Reported: milliseconds per frame; each program writes one frame
@@ -70,22 +71,30 @@ struct Engine {
   orvex::bench::OffscreenEngine offscreen;
   ztDefaultSceneResD scene{};
   int grid = 0;
+  bool batched = false;
   bool open = false;
 } g_engine;
 
-// Builds the engine's default scene of the grid, framed; false when it cannot.
-bool EngineScene(int grid) {
+// Builds the engine's default scene of the grid, framed, and when asked converts its boxes
+// to meshes and batches them; false when it cannot.
+bool EngineScene(int grid, bool batched = false) {
   if (!g_engine.open) {
     if (!g_engine.offscreen.OpenContext(kWidth, kHeight)) return false;
     g_engine.open = true;
   }
   g_engine.offscreen.context->MakeCurrent();
-  if (g_engine.grid == grid) return true;
+  if (g_engine.grid == grid && g_engine.batched == batched) return true;
   g_engine.grid = 0;
   if (!g_engine.offscreen.NewEngine(kWidth, kHeight)) return false;
   if (ztCreateDefaultScene3D(g_engine.offscreen.engine, grid, kSpacing, 0, &g_engine.scene) != ZT_OK) return false;
   orvex_render::FrameWorld(g_engine.scene.world, g_engine.scene.camera, static_cast<float>(kWidth) / kHeight);
+  if (batched) {
+    constexpr unsigned kMeshKind = 100u;
+    ztConvertWorld(g_engine.scene.world, kMeshKind, 0u, nullptr);
+    if (ztBatchObjectNode(g_engine.scene.object, ZT_BATCH_DEFAULT) != ZT_OK) return false;
+  }
   g_engine.grid = grid;
+  g_engine.batched = batched;
   return true;
 }
 
@@ -102,15 +111,19 @@ View EngineView() {
 
 View g_views[2];
 
+// The engine's frames of the grid, immediate (range 1 = 0) or batched (1).
 void BM_OrvexFrame(benchmark::State& state) {
   const int grid = static_cast<int>(state.range(0));
-  if (!EngineScene(grid)) {
+  const bool batched = state.range(1) != 0;
+  if (!EngineScene(grid, batched)) {
     state.SkipWithError("cannot open the engine's scene");
     return;
   }
   ztRender(g_engine.offscreen.engine, 0);
   glFinish();
-  const long lit = LitPixels(grid == kGrids[0] ? PicturePath("orvex").c_str() : nullptr);
+  const char* name = batched ? "orvex-batched" : "orvex";
+  const long lit = LitPixels(grid == kGrids[0] ? PicturePath(name).c_str() : nullptr);
+  state.SetLabel(batched ? "batched" : "immediate");
   for (auto _ : state) {
     ztRender(g_engine.offscreen.engine, 0);
     glFinish();
@@ -289,8 +302,13 @@ int main(int argc, char** argv) {
     g_views[g] = EngineView();
   }
   // The engine first: the peers make their own contexts current and keep them.
-  for (int grid : kGrids) {
-    benchmark::RegisterBenchmark("BM_OrvexFrame", BM_OrvexFrame)->Arg(grid)->Unit(benchmark::kMillisecond)->UseRealTime();
+  for (int batched : {0, 1}) {
+    for (int grid : kGrids) {
+      benchmark::RegisterBenchmark("BM_OrvexFrame", BM_OrvexFrame)
+          ->Args({grid, batched})
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    }
   }
 #ifdef ORVEX_BENCH_IRRLICHT
   for (int grid : kGrids) {

@@ -35,12 +35,17 @@ def load_runs(results_dir, program):
 
 
 def median_by(runs, key, value):
-    """{key(run): median of value(run)}, from the median aggregates when there are any."""
-    medians = [r for r in runs if r.get("run_type") == "aggregate" and r.get("aggregate_name") == "median"]
-    chosen = medians or [r for r in runs if r.get("run_type", "iteration") == "iteration" and not r.get("error_occurred")]
-    groups = {}
-    for r in chosen:
-        groups.setdefault(key(r), []).append(value(r))
+    """{key(run): median of value(run)}, for each key from its median aggregates when it has
+    any (runs with repetitions), else from its single runs."""
+    medians, singles = {}, {}
+    for r in runs:
+        if r.get("run_type") == "aggregate":
+            if r.get("aggregate_name") == "median":
+                medians.setdefault(key(r), []).append(value(r))
+        elif not r.get("error_occurred"):
+            singles.setdefault(key(r), []).append(value(r))
+    groups = dict(singles)
+    groups.update(medians)
     return {k: statistics.median(v) for k, v in groups.items()}
 
 
@@ -188,7 +193,8 @@ def frame_paths(results_dir, out_dir):
     return path
 
 
-PEER_NAMES = [("BM_OrvexFrame", "engine, immediate mode"), ("BM_MinimalGLFrame", "minimal program"),
+PEER_NAMES = [("BM_OrvexFrame", "engine, immediate mode"), ("BM_OrvexFrame/batched", "engine, static batch"),
+              ("BM_MinimalGLFrame", "minimal program"),
               ("BM_IrrlichtFrame", "Irrlicht"), ("BM_OsgFrame", "OpenSceneGraph")]
 
 
@@ -200,7 +206,12 @@ def frame_peers(results_dir, out_dir):
     runs += [r for r in load_runs(results_dir, "bench_frame")
              if r.get("run_name", r["name"]).startswith("BM_MinimalGLFrame/0/")]
     ms = lambda r: r["real_time"] * UNIT_MS.get(r.get("time_unit", "ns"), 1e-6)
-    base = lambda r: r.get("run_name", r["name"]).split("/")[0]
+    def base(r):
+        # BM_OrvexFrame/GRID/BATCHED: the batched engine is a series of its own.
+        parts = r.get("run_name", r["name"]).split("/")
+        if parts[0] == "BM_OrvexFrame" and len(parts) > 2 and parts[2] == "1":
+            return "BM_OrvexFrame/batched"
+        return parts[0]
     times = median_by([r for r in runs if r.get("boxes")], lambda r: (base(r), int(r["boxes"])), ms)
     groups = []
     for boxes in sorted({b for _, b in times}):
