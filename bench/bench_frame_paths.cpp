@@ -434,11 +434,19 @@ void DrawSameCallsArrays(const ztExtensionProcsD& gl, const PlainBox& b, bool bu
   }
 }
 
+// A box's pass colours as the engine sends them (ambient and diffuse tracking the colour).
+void SendColours(const ztColorBlockD& c) {
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, c.emission);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, &c.shininess);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, c.specular);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, c.diffuse);
+  glColor4fv(c.diffuse);
+}
+
 // One box: its placement, its pass's colours (ambient and diffuse tracking), side state, blend
 // function and texture unit around its arrays, then the undo.
 void DrawSameCallsBox(const ztExtensionProcsD& gl, const PlainBox& b, bool buffers) {
   const ztTransformD& t = b.place;
-  const ztColorBlockD& c = b.colours;
   const bool blends = b.blendSource != 0 || b.blendDestination != 0;
   glPushMatrix();
     glTranslatef(t.translation.x, t.translation.y, t.translation.z);
@@ -446,11 +454,7 @@ void DrawSameCallsBox(const ztExtensionProcsD& gl, const PlainBox& b, bool buffe
     glRotatef(t.rotation.y, 0.0f, 1.0f, 0.0f);
     glRotatef(t.rotation.x, 1.0f, 0.0f, 0.0f);
     glScalef(t.scale.x, t.scale.y, t.scale.z);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, c.emission);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, &c.shininess);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, c.specular);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, c.diffuse);
-    glColor4fv(c.diffuse);
+    SendColours(b.colours);
     if (b.twoSided) {
       glDisable(GL_CULL_FACE);
       glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
@@ -526,13 +530,8 @@ void SameCallsFrame(bool buffers, const std::vector<PlainBox>& boxes = g_plain.b
 
 // One material's merged boxes.
 void DrawFloorMaterial(const ztExtensionProcsD& gl, const PlainBox& b, bool blendedPass) {
-  const ztColorBlockD& c = b.colours;
   const bool blends = b.blendSource != 0 || b.blendDestination != 0;
-  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, c.emission);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, &c.shininess);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, c.specular);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, c.diffuse);
-  glColor4fv(c.diffuse);
+  SendColours(b.colours);
   if (b.twoSided) {
     glDisable(GL_CULL_FACE);
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);

@@ -151,12 +151,20 @@ void DrawPass(const ztZentraControlerD* c, const ztTrianglesIndepD* r, const ztG
   orvex::UnBindBlendInWalk(&pass->blend);
 }
 
+// True when drawing the group in the frame pass sends anything: its faces belong to that
+// pass, or its material has several passes, whose blending is switched around it.
+bool GroupSendsCalls(const ztZentraControlerD* c, const ztGroupFaceD* g, const ztMaterialD* m,
+                     bool blendedFramePass) {
+  if (m == nullptr || g->faces == nullptr) return false;
+  return (g->transparent != 0) == blendedFramePass || (m->passes.count > 1 && c->blendedPass == 0);
+}
+
 // Draws one group with every pass of its material that belongs to the frame's pass.
 // Blending is switched on from the second pass and off after the last, except in the
 // frame's blended pass, where the frame owns GL_BLEND.
 void DrawGroup(const ztZentraControlerD* c, const ztTrianglesIndepD* r, const ztGroupFaceD* g,
                const ztMaterialD* m, bool blendedFramePass) {
-  if (m == nullptr || g->faces == nullptr) return;
+  if (!GroupSendsCalls(c, g, m, blendedFramePass)) return;
   const bool groupBlended = g->transparent != 0;
   ztOsrD* pass = m->passes.first;
   for (int i = 0; pass != nullptr && i < m->passes.count; ++i, pass = pass->next) {
@@ -210,9 +218,7 @@ bool TrianglesIndepDrawsInPass(const ztModelNodeD* model, unsigned flags) {
   const bool blendedFramePass = (flags & ZT_RENDER_BLENDED_PASS) != 0;
   const ztGroupFaceD* g = r->groups.first;
   for (int i = 0; g != nullptr && i < r->groups.count; ++i, g = g->next) {
-    const ztMaterialD* m = g->material != nullptr ? g->material : defaultMaterial;
-    if (m == nullptr || g->faces == nullptr) continue;
-    if ((g->transparent != 0) == blendedFramePass || (m->passes.count > 1 && c->blendedPass == 0)) {
+    if (GroupSendsCalls(c, g, g->material != nullptr ? g->material : defaultMaterial, blendedFramePass)) {
       __builtin_prefetch(g->faces);  // read first while the model is placed
       return true;
     }

@@ -10,25 +10,12 @@
  */
 #include <Orvex.h>
 
-#include <dlfcn.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_ASAN 1
-#endif
-#endif
-#if defined(UNDER_ASAN) && defined(__has_include)
-#if __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define HAS_LSAN_INTERFACE 1
-#endif
-#endif
+#include "support/mesa_pin.h"
 
 /* ---- The runner ----------------------------------------------------------------------- */
 
@@ -421,22 +408,6 @@ static void TestNullAndDestroyedHandlesAreRefused(void) {
 
 /* ---- Main ----------------------------------------------------------------------------- */
 
-/* Mesa's drivers stay loaded (their leftovers keep names the leak suppressions match), and
- * under the sanitizers llvmpipe draws in the calling thread (see tests/support/mesa_pin.h). */
-static void PrepareMesa(void) {
-#if defined(UNDER_ASAN)
-  setenv("LP_NUM_THREADS", "0", 0);
-  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-#endif
-  static const char* const kLibraries[] = {
-      "libEGL_mesa.so.0",
-      "libGLX_mesa.so.0",
-      "libglapi.so.0",
-      "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-      "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so",
-  };
-  for (size_t i = 0; i < sizeof kLibraries / sizeof kLibraries[0]; ++i) dlopen(kLibraries[i], RTLD_NOW | RTLD_NODELETE);
-}
 
 int main(void) {
   static const TestCase kTests[] = {
@@ -445,7 +416,8 @@ int main(void) {
       {"CreationResults", TestCreationResults},
       {"NullAndDestroyedHandlesAreRefused", TestNullAndDestroyedHandlesAreRefused},
   };
-  PrepareMesa();
+  /* Mesa's drivers stay loaded and, under the sanitizers, draw in this thread. */
+  orvex_test_prepare_mesa();
   int passed = 0, failed = 0;
   for (size_t i = 0; i < sizeof kTests / sizeof kTests[0]; ++i) {
     g_failures = 0;
@@ -457,9 +429,7 @@ int main(void) {
       ++failed;
     }
   }
-#if defined(HAS_LSAN_INTERFACE)
-  __lsan_do_leak_check();
-#endif
+  orvex_test_check_leaks_now();
   printf("%d passed, %d failed\n", passed, failed);
   return failed == 0 ? 0 : 1;
 }

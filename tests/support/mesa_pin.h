@@ -1,4 +1,4 @@
-// mesa_pin.h - prepares a test or fuzz process for leak checking alongside Mesa.
+// mesa_pin.h - prepares a test or fuzz process for leak checking alongside Mesa (C and C++).
 //
 // Mesa's drivers are loaded with dlopen and unloaded again when the last display goes away;
 // leak reports from an unloaded module have no module name to suppress. Pinning the driver
@@ -24,6 +24,7 @@
 #pragma once
 
 #include <dlfcn.h>
+#include <stddef.h>
 #include <stdlib.h>
 
 #if defined(__has_include)
@@ -41,11 +42,9 @@
 #endif
 #endif
 
-namespace orvex_test {
-
 // Loads Mesa's driver libraries once and never unloads them (missing ones are ignored), and
 // under the sanitizers keeps Mesa single-threaded. Call before the first context is made.
-inline void PrepareMesaForLeakChecks() {
+static inline void orvex_test_prepare_mesa(void) {
 #if defined(ORVEX_TEST_UNDER_ASAN)
   setenv("LP_NUM_THREADS", "0", 0);
   setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
@@ -57,15 +56,20 @@ inline void PrepareMesaForLeakChecks() {
       "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
       "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so",
   };
-  for (const char* name : kLibraries) dlopen(name, RTLD_NOW | RTLD_NODELETE);
+  for (size_t i = 0; i < sizeof kLibraries / sizeof kLibraries[0]; ++i) dlopen(kLibraries[i], RTLD_NOW | RTLD_NODELETE);
 }
 
 // Under the sanitizers: runs the leak check now (a leak ends the process with the sanitizer's
 // report and exit code) and turns off the check at exit. Does nothing in other builds.
-inline void CheckLeaksNow() {
+static inline void orvex_test_check_leaks_now(void) {
 #if defined(ORVEX_TEST_UNDER_ASAN) && defined(ORVEX_TEST_HAS_LSAN_INTERFACE)
   __lsan_do_leak_check();
 #endif
 }
 
+#ifdef __cplusplus
+namespace orvex_test {
+inline void PrepareMesaForLeakChecks() { orvex_test_prepare_mesa(); }
+inline void CheckLeaksNow() { orvex_test_check_leaks_now(); }
 }  // namespace orvex_test
+#endif

@@ -3,6 +3,7 @@
 #include "tools/orvex-render/render_options.h"
 
 #include "Orvex.h"
+#include "support/reference_image.h"
 #include "tools/tool_run.h"
 
 #include <gtest/gtest.h>
@@ -49,21 +50,6 @@ TEST(RenderSceneOption, ParticlesIsTheOneBuiltInSceneOverTheDefaultScene) {
   }
 }
 
-// The pixels of a PNG the tool wrote, or empty.
-std::vector<uint8_t> PixelsOf(const fs::path& file) {
-  ztCreateImageParamsD params;
-  ztInitCreateImageParams(&params);
-  const std::string name = file.string();  // a path's own c_str() is wide on Windows
-  params.fileName = name.c_str();
-  params.addToDatabase = 0;
-  ztImageD* image = ztCreateImageXt(&params);
-  if (image == nullptr) return {};
-  const uint8_t* bytes = static_cast<const uint8_t*>(image->pixels);
-  std::vector<uint8_t> pixels(bytes, bytes + static_cast<size_t>(image->width) * image->height * 3);
-  ztDelete(ZT_TYPE_IMAGE, image);
-  return pixels;
-}
-
 TEST(RenderParticleScene, DrawsTheRunningSystemOverTheDefaultScene) {
   const fs::path tool = tool_run::ToolPath("orvex-render");
   if (tool.empty()) GTEST_SKIP() << "orvex-render was not built (ORVEX_BUILD_TOOLS=OFF)";
@@ -77,8 +63,8 @@ TEST(RenderParticleScene, DrawsTheRunningSystemOverTheDefaultScene) {
       tool_run::Run(tool, {"--size", "96x72", "--grid", "1", "--scene", "particles", "--output", particles.string()}, dir);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, fs::absolute(particles).string() + "\n");
-  const std::vector<uint8_t> without = PixelsOf(plain);
-  const std::vector<uint8_t> with = PixelsOf(particles);
+  const std::vector<uint8_t> without = orvex::test::LoadRgb(plain.string(), 96, 72);
+  const std::vector<uint8_t> with = orvex::test::LoadRgb(particles.string(), 96, 72);
   std::error_code ec;
   fs::remove_all(dir, ec);
   ASSERT_FALSE(with.empty());
